@@ -1,0 +1,100 @@
+# quorvel_add_product(<Name>
+#     CODE <four characters> VERSION <x.y.z>
+#     PANEL_LIBRARY <the product's panel library>
+#     PROCESSOR <class> PROCESSOR_HEADER <header>
+#     [DESCRIPTION <text>]            default: the plug-in name
+#     [FORMATS VST3 VST ...])         default: VST3 VST
+#
+# Makes the product's plug-in targets with the identity every host reads. The
+# product's code lives in its panel library; this adds nothing but identity.
+function(quorvel_add_product name)
+    cmake_parse_arguments(ARG "" "CODE;VERSION;PANEL_LIBRARY;DESCRIPTION;TARGET;PROCESSOR;PROCESSOR_HEADER" "FORMATS" ${ARGN})
+    if(NOT ARG_DESCRIPTION)
+        set(ARG_DESCRIPTION "${name}")
+    endif()
+    if(NOT ARG_FORMATS)
+        set(ARG_FORMATS VST3 VST)
+    endif()
+    if(NOT ARG_TARGET)
+        set(ARG_TARGET "${name}")
+    endif()
+    set(target "${ARG_TARGET}")
+
+    juce_add_plugin(${target}
+        PRODUCT_NAME "${name}"
+        PLUGIN_NAME "${name}"
+        DESCRIPTION "${ARG_DESCRIPTION}"
+        VERSION "${ARG_VERSION}"
+        COMPANY_NAME "Quorvel"
+        COMPANY_WEBSITE "${QUORVEL_SITE_ROOT}"
+        COMPANY_EMAIL "support@quorvel.example"
+        BUNDLE_ID "com.quorvel.${name}"
+        PLUGIN_MANUFACTURER_CODE "QVZ"
+        PLUGIN_CODE "${ARG_CODE}"
+        AAX_IDENTIFIER "com.QVZ.${name}"
+        FORMATS ${ARG_FORMATS}
+        IS_SYNTH FALSE
+        NEEDS_MIDI_INPUT FALSE
+        NEEDS_MIDI_OUTPUT FALSE
+        IS_MIDI_EFFECT FALSE
+        EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+        COPY_PLUGIN_AFTER_BUILD FALSE
+        VST_NUM_MIDI_INS 0
+        VST_NUM_MIDI_OUTS 0
+        VST2_CATEGORY kPlugCategEffect
+        VST3_CATEGORIES Fx
+        AAX_CATEGORY 1024
+        NEEDS_CURL TRUE
+        NEEDS_WEB_BROWSER FALSE)
+
+    target_compile_definitions(${target} PUBLIC
+        "JucePlugin_PreferredChannelConfigurations={1, 1}, {2, 2}")
+    target_link_libraries(${target} PRIVATE ${ARG_PANEL_LIBRARY})
+    configure_file("${PROJECT_SOURCE_DIR}/builds/PluginEntry.cpp.in"
+                   "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp" @ONLY)
+    target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp")
+
+    foreach(format IN LISTS ARG_FORMATS)
+        if(TARGET ${target}_${format})
+            _quorvel_finish_format_target(${target}_${format} ${format} "${name}")
+        endif()
+    endforeach()
+endfunction()
+
+function(_quorvel_finish_format_target target format name)
+    # Only the entry points leave the library.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        target_link_options(${target} PRIVATE
+            "-Wl,--version-script=${PROJECT_SOURCE_DIR}/builds/exports-${format}.map")
+    endif()
+    if(format STREQUAL "VST")
+        # Hosts show the file name: "Velmora", never "libVelmora".
+        set_target_properties(${target} PROPERTIES PREFIX "")
+    endif()
+endfunction()
+
+# quorvel_add_panel_library(<product folder name> SOURCES ... ARTWORK <images>)
+# The product's code and images as one library <name>_panel, which its plug-in
+# targets, the tests and the benchmarks all link. The images are embedded under
+# the namespace <Name>Artwork.
+function(quorvel_add_panel_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;ARTWORK" ${ARGN})
+    string(SUBSTRING "${name}" 0 1 first)
+    string(SUBSTRING "${name}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(artwork_namespace "${first}${rest}Artwork")
+
+    juce_add_binary_data(${name}_artwork
+        HEADER_NAME ${artwork_namespace}.h
+        NAMESPACE ${artwork_namespace}
+        SOURCES ${ARG_ARTWORK})
+    set_target_properties(${name}_artwork PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+
+    add_library(${name}_panel STATIC ${ARG_SOURCES})
+    target_include_directories(${name}_panel PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_link_libraries(${name}_panel PUBLIC quorvel_panel PRIVATE ${name}_artwork quorvel_film_strips)
+    set_target_properties(${name}_panel PROPERTIES
+        POSITION_INDEPENDENT_CODE TRUE
+        VISIBILITY_INLINES_HIDDEN TRUE
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()

@@ -1,0 +1,11 @@
+#include "VelmoraAudioProcessor.h"
+
+#include "VelmoraAudioProcessorEditor.h"
+#include "VelmoraPanel.h"
+
+VelmoraAudioProcessor::VelmoraAudioProcessor() : PanelAudioProcessor (velmoraProduct()) {}
+
+juce::AudioProcessorEditor* VelmoraAudioProcessor::createEditor()
+{
+    return new VelmoraAudioProcessorEditor (*this, getPanelLayout(), getPanelState());
+}

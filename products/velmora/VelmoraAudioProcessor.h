@@ -1,0 +1,10 @@
+#pragma once
+
+#include "panel/PanelAudioProcessor.h"
+
+class VelmoraAudioProcessor : public PanelAudioProcessor
+{
+public:
+    VelmoraAudioProcessor();
+    juce::AudioProcessorEditor* createEditor() override;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "panel/PanelProduct.h"
+
+// Velmora: a two-channel unit, the same eight knobs and a Bypass switch per channel.
+// The panel table alone (the artwork generator draws the photograph from it).
+const PanelTable& velmoraPanelTable();
+
+// The table with the images and the behaviours the editor reads.
+const PanelProduct& velmoraProduct();

@@ -1,0 +1,183 @@
+#include "CheckRecallUpdates.h"
+
+#include "../platform/WorkerThreads.h"
+
+#include <juce_core/juce_core.h>
+
+#include <mutex>
+
+#ifndef QUORVEL_SITE_ROOT
+ #define QUORVEL_SITE_ROOT "https://www.quorvel.example"
+#endif
+
+namespace
+{
+    const char* const platformSegment = "Windows";
+    const char* const fixedSegment = "52730418";
+    const char* const checkVersionText = "1_4_9";
+
+    std::mutex seamLock;
+    std::string siteRootOverride;
+    std::function<void (const std::string&)> browserLauncher;
+
+    std::string::size_type npos = std::string::npos;
+
+    // pos(), as a signed position: -1 when absent.
+    long long find (const std::string& text, char c)
+    {
+        const auto at = text.find (c);
+        return at == npos ? -1 : (long long) at;
+    }
+
+    // cut(): at most n characters from s; a negative n runs to the end.
+    std::string cut (const std::string& text, long long start, long long n)
+    {
+        if (start >= (long long) text.size())
+            return {};
+        return n < 0 ? text.substr ((size_t) start) : text.substr ((size_t) start, (size_t) n);
+    }
+
+    // A path that, glued to the site root, cannot lead anywhere but that site.
+    bool isSafeSitePath (const std::string& path)
+    {
+        if (path.empty() || path[0] != '/')
+            return false;
+
+        for (const unsigned char c : path)
+            if (c <= 0x20 || c == 0x7f)
+                return false;
+
+        return true;
+    }
+}
+
+CheckRecallUpdates::CheckRecallUpdates (RequestMethod method) : requestMethod (method) {}
+
+std::string CheckRecallUpdates::getCheckAddress() const
+{
+    return siteRoot() + "/Plugin/" + platformSegment + "/" + fixedSegment + "/" + checkVersion;
+}
+
+bool CheckRecallUpdates::interpretReply (const std::string& body, int& resultCode, std::string& path)
+{
+    const std::string reply (body.c_str());   // up to the first NUL
+
+    if (reply.find ("404") != npos)
+    {
+        resultCode = serverUnavailable;
+        return true;
+    }
+
+    const auto r2 = cut (reply, find (reply, ',') + 1, -1);
+    const auto c2 = find (r2, ':');
+    const auto k2 = find (r2, ',');
+    if (c2 < 0)
+        return false;
+
+    const auto flag = cut (r2, c2, k2 - c2);
+
+    const auto r3 = cut (r2, k2 + 1, -1);
+    const auto c3 = find (r3, ':');
+    const auto q = (long long) (r3.rfind ('"') == npos ? -1 : (long long) r3.rfind ('"'));
+    if (c3 + 2 > (long long) r3.size())
+        return false;
+
+    const auto cutPath = cut (r3, c3 + 2, q - c3 - 2);
+    if (! isSafeSitePath (cutPath))
+        return false;
+
+    path = cutPath;
+    resultCode = flag.find ("true") != npos ? updateAvailable : noUpdate;
+    return true;
+}
+
+int CheckRecallUpdates::run()
+{
+    result.store (checkPending, std::memory_order_release);
+    checkVersion = checkVersionText;
+
+    const juce::URL url (juce::String::fromUTF8 (getCheckAddress().c_str()));
+    const auto handling = requestMethod == RequestMethod::postEmptyBody
+                              ? juce::URL::ParameterHandling::inPostData
+                              : juce::URL::ParameterHandling::inAddress;
+
+    auto stream = url.createInputStream (juce::URL::InputStreamOptions (handling)
+                                             .withConnectionTimeoutMs (10000)
+                                             .withNumRedirectsToFollow (5));
+    if (stream == nullptr)
+        return 1;
+
+    juce::MemoryBlock bodyBytes;
+    const auto got = stream->readIntoMemoryBlock (bodyBytes, (ssize_t) largestReply + 1);
+    stream.reset();
+
+    if ((size_t) got > largestReply)
+        return 1;
+
+    const auto text = juce::String::fromUTF8 ((const char*) bodyBytes.getData(), (int) bodyBytes.getSize());
+
+    int code = checkPending;
+    std::string path;
+    if (! interpretReply (text.toStdString(), code, path))
+        return 1;
+
+    if (code != serverUnavailable)
+        downloadPath = path;
+
+    result.store (code, std::memory_order_release);
+    return 1;
+}
+
+void runUpdateCheck (void* object)
+{
+    static_cast<CheckRecallUpdates*> (object)->run();
+}
+
+void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check)
+{
+    check->resetResult();
+    check->workerRunning.store (true, std::memory_order_release);
+
+    WorkerThreads::startDetached ([check]
+    {
+        runUpdateCheck (check.get());
+        check->workerRunning.store (false, std::memory_order_release);
+    });
+}
+
+std::string siteRoot()
+{
+    std::lock_guard<std::mutex> guard (seamLock);
+    return siteRootOverride.empty() ? std::string (QUORVEL_SITE_ROOT) : siteRootOverride;
+}
+
+std::string prependSiteRoot (const std::string& path)
+{
+    return siteRoot() + path;
+}
+
+void openDownloadPage (const std::string& address)
+{
+    std::function<void (const std::string&)> launcher;
+    {
+        std::lock_guard<std::mutex> guard (seamLock);
+        launcher = browserLauncher;
+    }
+
+    if (launcher)
+        launcher (address);
+    else
+        juce::URL (juce::String::fromUTF8 (address.c_str())).launchInDefaultBrowser();
+}
+
+void setSiteRootForTesting (const std::string& root)
+{
+    std::lock_guard<std::mutex> guard (seamLock);
+    siteRootOverride = root;
+}
+
+void setBrowserLauncherForTesting (std::function<void (const std::string&)> launcher)
+{
+    std::lock_guard<std::mutex> guard (seamLock);
+    browserLauncher = std::move (launcher);
+}

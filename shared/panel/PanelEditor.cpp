@@ -1,0 +1,338 @@
+#include "PanelEditor.h"
+
+namespace
+{
+    juce::Image stripFor (const std::vector<juce::Image>& strips, int index)
+    {
+        return index >= 0 && index < (int) strips.size() ? strips[(size_t) index] : juce::Image();
+    }
+
+    // A strip's frames are square: its frame count is its height over its width.
+    void giveStrip (Knob& control, const juce::Image& strip)
+    {
+        control.setFilmStrip (strip, strip.isValid() ? strip.getHeight() / strip.getWidth() : 0);
+    }
+
+    struct UpdateDialog
+    {
+        const char* title;
+        const char* message;
+        bool offersCancel;
+    };
+
+    const UpdateDialog* dialogFor (int result)
+    {
+        static const UpdateDialog available { "Plug-in update available",
+                                              "Do you want to download the latest version of the plug-in?", true };
+        static const UpdateDialog none { "No update available", "Sorry, no updates are available.", false };
+        static const UpdateDialog unavailable { "Server is unavailable", "Please check your internet connection.", false };
+
+        switch (result)
+        {
+            case CheckRecallUpdates::updateAvailable:   return &available;
+            case CheckRecallUpdates::noUpdate:          return &none;
+            case CheckRecallUpdates::serverUnavailable: return &unavailable;
+            default:                                    return nullptr;
+        }
+    }
+
+    // Runs the dialog's modal loop; the editor may be deleted meanwhile, so nothing
+    // of it is used here. Returns the button's value.
+    int runUpdateDialog (const UpdateDialog& dialog)
+    {
+        auto window = std::make_unique<juce::AlertWindow> (dialog.title, dialog.message,
+                                                           juce::MessageBoxIconType::NoIcon, nullptr);
+        auto lookAndFeel = std::make_unique<juce::LookAndFeel_V3>();
+        window->setLookAndFeel (lookAndFeel.get());
+
+        window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+        if (dialog.offersCancel)
+            window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+        const int answer = window->runModalLoop();
+
+        window.reset();
+        lookAndFeel.reset();
+        return answer;
+    }
+}
+
+PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, PanelState* state)
+    : juce::AudioProcessorEditor (processor),
+      product (processor.getProduct())
+{
+    if (product.updateObjects == PanelProduct::UpdateObjects::onePerEditor)
+        updateCheck = std::make_shared<CheckRecallUpdates> (product.updateRequest);
+
+    startTimer (tickMilliseconds);
+
+    panelLayout = layout;
+    panelState = state;
+
+    settingsFile = std::make_unique<SettingsFile> (panelState, panelLayout);
+    settingsFile->read();
+
+    background = juce::ImageCache::getFromMemory (product.background.data, product.background.size);
+
+    panelListener = std::make_unique<PluginMouseListener> (PluginMouseListener::panelListenerIndex, panelState);
+    addMouseListener (panelListener.get(), true);
+
+    std::vector<juce::Image> strips;
+    for (const auto& image : product.strips)
+        strips.push_back (juce::ImageFileFormat::loadFrom (image.data, (size_t) image.size));
+
+    for (int i = 0; i < panelLayout->getKnobCount(); ++i)
+    {
+        auto& knob = *knobs.emplace_back (std::make_unique<Knob> (i));
+        knob.addListener (this);
+        knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+        addAndMakeVisible (knob);
+
+        const int steps = panelLayout->getKnobSteps (i);
+        int strip = product.otherKnobStrip;
+        for (const auto& choice : product.knobStrips)
+        {
+            if (choice.steps == steps)
+            {
+                strip = choice.strip;
+                break;
+            }
+        }
+        giveStrip (knob, stripFor (strips, strip));
+
+        if (product.steppedKnobsGetRange && panelLayout->isKnobStepped (i) && steps > 0)
+            knob.setRange (0.0, 1.0, (double) (1.0f / (float) steps));
+
+        knob.setValue ((double) panelState->getKnobValue (i), juce::sendNotificationAsync);
+    }
+
+    for (int j = 0; j < panelLayout->getSwitchCount(); ++j)
+    {
+        auto& control = *switches.emplace_back (std::make_unique<Knob> (j));
+        control.setRange (0.0, 1.0, 0.0);
+        control.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+        addAndMakeVisible (control);
+        control.setValue ((double) panelState->getSwitchValue (j), juce::sendNotificationAsync);
+
+        giveStrip (control, stripFor (strips, panelLayout->getSwitchSteps (j) == 2 ? product.twoPositionSwitchStrip
+                                                                                   : product.otherSwitchStrip));
+    }
+
+    for (int k = 0; k < panelLayout->getHotspotCount(); ++k)
+    {
+        auto& button = *hotspots.emplace_back (std::make_unique<juce::ImageButton> ("new btn"));
+        addAndMakeVisible (button);
+
+        auto& listener = *hotspotListeners.emplace_back (std::make_unique<PluginMouseListener> (k, panelState));
+        button.addMouseListener (&listener, true);
+
+        // No images: nothing is drawn, and the threshold 0 lets the whole
+        // rectangle take clicks.
+        const juce::Colour overlay (0x99999999);
+        button.setImages (false, false, false,
+                          juce::Image(), 1.0f, overlay,
+                          juce::Image(), 1.0f, overlay,
+                          juce::Image(), 1.0f, overlay, 0.0f);
+        button.toFront (true);
+    }
+
+    // Lays the panel out at the scale the settings file gave, before it is shown.
+    setSize (panelLayout->getBaseWidth(), panelLayout->getBaseHeight());
+}
+
+PanelEditor::~PanelEditor()
+{
+    for (auto& knob : knobs)
+    {
+        knob->removeListener (this);
+        knob.reset();
+    }
+
+    for (size_t k = 0; k < hotspots.size(); ++k)
+    {
+        hotspots[k].reset();
+        hotspotListeners[k].reset();
+    }
+
+    switches.clear();
+
+    removeMouseListener (panelListener.get());
+    panelListener.reset();
+
+    background = juce::Image();
+    stopTimer();
+    settingsFile.reset();
+
+    // A worker still running on the update object keeps it alive by itself.
+    updateCheck.reset();
+}
+
+int PanelEditor::scaled (int length, float scale) noexcept
+{
+    const float c = (float) length;
+    const float result = c * scale + c;
+    return (int) result;
+}
+
+float PanelEditor::switchValueAfter (int action, float v, int positions) noexcept
+{
+    switch (action)
+    {
+        case switchUp:      return 1.0f;
+        case switchDown:    return 0.0f;
+        case switchMiddle:  return 0.5f;
+        case switchToggle:
+            if (positions == 2)
+                return v < 0.5f ? 1.0f : 0.0f;
+            if (v < 0.333f)
+                return 0.5f;
+            if (v > 0.333f && v < 0.666f)
+                return 1.0f;
+            return 0.0f;
+        default:            return 0.5f;
+    }
+}
+
+void PanelEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xffffffff));
+    g.setColour (juce::Colour (0xff000000));
+
+    const float s = panelState->getScale();
+    g.drawImage (background, 0, 0, scaled (panelLayout->getBaseWidth(), s), scaled (panelLayout->getBaseHeight(), s),
+                 0, 0, background.getWidth(), background.getHeight(), false);
+}
+
+void PanelEditor::resized()
+{
+    const float s = panelState->getScale();
+
+    for (int i = 0; i < (int) knobs.size(); ++i)
+        knobs[(size_t) i]->setBounds (scaled (panelLayout->getKnobX (i), s), scaled (panelLayout->getKnobY (i), s),
+                                      scaled (panelLayout->getKnobW (i), s), scaled (panelLayout->getKnobH (i), s));
+
+    for (int j = 0; j < (int) switches.size(); ++j)
+    {
+        auto& control = *switches[(size_t) j];
+        control.setBounds (scaled (panelLayout->getSwitchX (j), s), scaled (panelLayout->getSwitchY (j), s),
+                           scaled (panelLayout->getSwitchW (j), s), scaled (panelLayout->getSwitchH (j), s));
+        control.toBack();
+    }
+
+    for (int k = 0; k < (int) hotspots.size(); ++k)
+    {
+        auto& button = *hotspots[(size_t) k];
+        button.setBounds (scaled (panelLayout->getHotspotX (k), s), scaled (panelLayout->getHotspotY (k), s),
+                          scaled (panelLayout->getHotspotW (k), s), scaled (panelLayout->getHotspotH (k), s));
+        button.toFront (true);
+    }
+
+    // The format wrapper follows the editor's size, so the host window does too.
+    setBounds (getX(), getY(), scaled (panelLayout->getBaseWidth(), s), scaled (panelLayout->getBaseHeight(), s));
+
+    if (product.layoutWritesSettings)
+        writeSettings (s);
+}
+
+void PanelEditor::writeSettings (float scale)
+{
+    std::ostringstream text;
+    text << SettingsFile::floatToText (scale);
+    settingsFile->write (text);
+}
+
+void PanelEditor::timerCallback()
+{
+    if (panelState->consumeUpdateRequested())
+        startUpdateCheck();
+
+    if (updateCheckRunning && updateCheck != nullptr)
+    {
+        const int result = updateCheck->getResult();
+        if (result != CheckRecallUpdates::checkPending)
+        {
+            // Before the dialog: the ticks inside its modal loop must not show it again.
+            updateCheckRunning = false;
+
+            if (const auto* dialog = dialogFor (result))
+            {
+                const auto address = result == CheckRecallUpdates::updateAvailable
+                                         ? prependSiteRoot (updateCheck->getDownloadPath())
+                                         : std::string();
+
+                juce::Component::SafePointer<PanelEditor> self (this);
+                const int answer = runUpdateDialog (*dialog);
+
+                if (result == CheckRecallUpdates::updateAvailable && answer == 1)
+                    openDownloadPage (address);
+
+                if (self == nullptr)
+                    return;   // the host closed the editor while the dialog was open
+            }
+        }
+    }
+
+    const int row = panelState->consumeHotspotClick();
+    if (row >= 0)
+        applyClick (row);
+
+    if (panelState->consumeSizeChanged())
+        resized();
+
+    if (panelState->consumeStateChanged())
+        applyStoredValues();
+}
+
+void PanelEditor::startUpdateCheck()
+{
+    if (product.updateObjects == PanelProduct::UpdateObjects::onePerEditor)
+    {
+        // At most one worker on the object: a request while it runs is dropped.
+        if (updateCheck->isWorkerRunning())
+            return;
+    }
+    else
+    {
+        // The previous object is no longer polled; its worker keeps it alive.
+        updateCheck = std::make_shared<CheckRecallUpdates> (product.updateRequest);
+    }
+
+    updateCheck->resetResult();
+    updateCheckRunning = true;
+    startUpdateWorker (updateCheck);
+}
+
+void PanelEditor::applyClick (int row)
+{
+    if (row >= panelLayout->getHotspotCount())
+        return;
+
+    const int s = panelLayout->getHotspotSwitch (row);
+    auto& control = *switches[(size_t) s];
+    const float value = switchValueAfter (panelLayout->getHotspotAction (row), (float) control.getValue(),
+                                          panelLayout->getSwitchSteps (s));
+    control.setValue ((double) value);
+    panelState->setSwitchValue (s, value);
+}
+
+void PanelEditor::applyStoredValues()
+{
+    for (int i = 0; i < (int) knobs.size(); ++i)
+        knobs[(size_t) i]->setValue ((double) panelState->getKnobValue (i), juce::sendNotificationAsync);
+
+    for (int j = 0; j < (int) switches.size(); ++j)
+        switches[(size_t) j]->setValue ((double) panelState->getSwitchValue (j), juce::sendNotificationAsync);
+}
+
+void PanelEditor::buttonClicked (juce::Button*)
+{
+    // The editor listens to no button: clicks arrive through the click areas'
+    // mouse listeners.
+}
+
+void PanelEditor::sliderValueChanged (juce::Slider*)
+{
+    for (int i = 0; i < (int) knobs.size(); ++i)
+        panelState->setKnobValue (i, (float) knobs[(size_t) i]->getValue());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The rows a product writes down for its panel. Rectangles are panel pixels at the
+// panel's base size (scale 0); the editor draws them at (1 + scale) times that.
+
+struct KnobRow
+{
+    const char* name;       // also the element name in the saved state
+    int x, y, w, h;
+    int steps;              // chooses the film strip; for a stepped knob the interval 1 / steps
+    bool stepped;           // stepped: range 0 to 1 in steps; otherwise the slider's 0 to 10
+};
+
+struct SwitchRow
+{
+    const char* name;       // also the element name in the saved state
+    int x, y, w, h;
+    int positions;          // 2 or 3
+};
+
+// Actions a click area performs on its switch.
+enum HotspotAction
+{
+    switchUp = 0,
+    switchToggle = 1,
+    switchDown = 2,
+    switchMiddle = 3
+};
+
+struct HotspotRow
+{
+    int switchIndex;
+    int action;             // a HotspotAction
+    int x, y, w, h;
+};
+
+struct PanelTable
+{
+    const char* productName;    // names the settings folder; may be empty
+    int baseWidth, baseHeight;
+    const KnobRow* knobs;       int knobCount;
+    const SwitchRow* switches;  int switchCount;
+    const HotspotRow* hotspots; int hotspotCount;
+};
+
+template <typename Row, int N>
+constexpr int countOf (const Row (&)[N]) { return N; }

@@ -1,0 +1,175 @@
+#include "SettingsFile.h"
+
+#include "../platform/SettingsFolder.h"
+
+#include <juce_core/juce_core.h>
+
+#include <charconv>
+#include <cmath>
+#include <locale>
+
+namespace
+{
+    const char* const makerFolderName = "Quorvel";
+
+    // Bytes read from the file at the most: the number stands at its start.
+    constexpr int longestUsefulText = 4096;
+
+    juce::File fileAt (const std::string& path)
+    {
+        return juce::File (juce::String::fromUTF8 (path.c_str()));
+    }
+
+    // Makes the folder when it is missing. 0 when it exists afterwards, else the
+    // status for a blocked path or a failed creation.
+    int ensureFolder (const std::string& path, int blockedStatus, int failedStatus)
+    {
+        const auto folder = fileAt (path);
+        if (folder.isDirectory())
+            return 0;
+
+        const bool writable = folder.hasWriteAccess();
+        const bool created = folder.createDirectory().wasOk() && folder.isDirectory();
+
+        if (! writable)
+            return blockedStatus;
+        if (! created)
+            return failedStatus;
+        return 0;
+    }
+
+    // Clears the busy flag on every way out.
+    struct BusyBracket
+    {
+        explicit BusyBracket (PanelState& s) : state (s) { state.setSettingsBusy(); }
+        ~BusyBracket() { state.clearSettingsBusy(); }
+        PanelState& state;
+    };
+}
+
+SettingsFile::SettingsFile (PanelState* state, PanelLayout* layout)
+    : panelLayout (layout), panelState (state), productName (layout->getProductName())
+{
+}
+
+int SettingsFile::openProductFolder (std::string& path, bool forWriting)
+{
+    if (! SettingsFolder::findRoamingFolder (path))
+        return done;
+
+    SettingsFolder::appendElement (path, makerFolderName);
+    if (const int status = ensureFolder (path, makerFolderBlocked,
+                                         forWriting ? writeMakerFolderFailed : readMakerFolderFailed))
+        return status;
+
+    SettingsFolder::appendElement (path, productName);
+    if (const int status = ensureFolder (path, productFolderBlocked,
+                                         forWriting ? writeProductFolderFailed : readProductFolderFailed))
+        return status;
+
+    return 0;
+}
+
+int SettingsFile::read()
+{
+    BusyBracket busy (*panelState);
+
+    std::string path;
+    if (const int status = openProductFolder (path, false))
+        return status;
+    if (path.empty())
+        return done;
+
+    SettingsFolder::appendElement (path, "Settings.txt");
+    const auto file = fileAt (path);
+    if (file.isDirectory())
+        return done;
+
+    std::string text;
+    if (juce::FileInputStream in (file); in.openedOk())
+    {
+        char buffer[longestUsefulText];
+        const int got = in.read (buffer, (int) sizeof (buffer));
+        if (got > 0)
+            text.assign (buffer, (size_t) got);
+    }
+
+    float scale = 0.0f;
+    if (parseScale (text, scale) && scale > 0.0f)
+        panelState->setScale (scale);
+
+    return done;
+}
+
+int SettingsFile::write (const std::ostringstream& text)
+{
+    BusyBracket busy (*panelState);
+
+    std::string path;
+    if (const int status = openProductFolder (path, true))
+        return status;
+    if (path.empty())
+        return done;
+
+    SettingsFolder::appendElement (path, "Settings");
+    path += ".txt";
+
+    const auto content = text.str();
+    const auto file = fileAt (path);
+    if (file.isDirectory())
+        return done;
+
+    juce::FileOutputStream out (file);
+    if (out.openedOk())
+    {
+        out.setPosition (0);
+        out.truncate();
+        out.write (content.data(), content.size());
+        out.flush();
+    }
+
+    return done;
+}
+
+std::string SettingsFile::floatToText (float value)
+{
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << value;
+    return text.str();
+}
+
+bool SettingsFile::parseScale (const std::string& text, float& scale)
+{
+    const char* begin = text.data();
+    const char* const end = begin + text.size();
+
+    // strtof's leading white space
+    while (begin != end && (*begin == ' ' || *begin == '\t' || *begin == '\n'
+                            || *begin == '\r' || *begin == '\f' || *begin == '\v'))
+        ++begin;
+
+    // from_chars takes no plus sign; strtof does.
+    bool negative = false;
+    if (begin != end && (*begin == '+' || *begin == '-'))
+    {
+        negative = (*begin == '-');
+        ++begin;
+        if (begin != end && (*begin == '+' || *begin == '-'))
+            return false;
+    }
+
+    float value = 0.0f;
+    const auto parsed = std::from_chars (begin, end, value, std::chars_format::general);
+    if (parsed.ec != std::errc())
+        return false;   // no number, or out of the float range
+
+    if (negative)
+        value = -value;
+
+    if (! std::isfinite (value) || value > largestScale)
+        return false;
+
+    scale = value;
+    return true;
+}

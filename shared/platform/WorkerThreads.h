@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+// Detached background work that may outlive the editor that started it. A host
+// unloads the plug-in library when its last instance goes; the library must not be
+// unmapped while a worker still runs code of ours. So once a worker has run, the
+// library stays loaded until the process ends, and the process end waits (bounded
+// by the request time-out) for workers still running.
+namespace WorkerThreads
+{
+    void startDetached (std::function<void()> work);
+
+    // Workers started and not yet finished.
+    int running();
+
+    // Waits until no worker runs or the time is up; true when none runs.
+    bool waitForAll (int milliseconds);
+}

@@ -1,0 +1,2 @@
+#include "LoopbackHttpServer.h"
+// implementation to come
