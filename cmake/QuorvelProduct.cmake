@@ -3,12 +3,14 @@
 #     PANEL_LIBRARY <the product's panel library>
 #     PROCESSOR <class> PROCESSOR_HEADER <header>
 #     [DESCRIPTION <text>]            default: the plug-in name
+#     [SITE_ROOT <address>]           default: QUORVEL_SITE_ROOT
+#     [TARGET <target name>]          default: the plug-in name
 #     [FORMATS VST3 VST ...])         default: VST3 VST
 #
 # Makes the product's plug-in targets with the identity every host reads. The
 # product's code lives in its panel library; this adds nothing but identity.
 function(quorvel_add_product name)
-    cmake_parse_arguments(ARG "" "CODE;VERSION;PANEL_LIBRARY;DESCRIPTION;TARGET;PROCESSOR;PROCESSOR_HEADER" "FORMATS" ${ARGN})
+    cmake_parse_arguments(ARG "" "CODE;VERSION;PANEL_LIBRARY;DESCRIPTION;TARGET;PROCESSOR;PROCESSOR_HEADER;SITE_ROOT" "FORMATS" ${ARGN})
     if(NOT ARG_DESCRIPTION)
         set(ARG_DESCRIPTION "${name}")
     endif()
@@ -50,6 +52,10 @@ function(quorvel_add_product name)
     target_compile_definitions(${target} PUBLIC
         "JucePlugin_PreferredChannelConfigurations={1, 1}, {2, 2}")
     target_link_libraries(${target} PRIVATE ${ARG_PANEL_LIBRARY})
+    set(SITE_ROOT_SETTING "")
+    if(ARG_SITE_ROOT)
+        set(SITE_ROOT_SETTING "static const bool siteRootSet = (setSiteRoot (\"${ARG_SITE_ROOT}\"), true);")
+    endif()
     configure_file("${PROJECT_SOURCE_DIR}/builds/PluginEntry.cpp.in"
                    "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp" @ONLY)
     target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp")

@@ -170,7 +170,7 @@ void openDownloadPage (const std::string& address)
         juce::URL (juce::String::fromUTF8 (address.c_str())).launchInDefaultBrowser();
 }
 
-void setSiteRootForTesting (const std::string& root)
+void setSiteRoot (const std::string& root)
 {
     std::lock_guard<std::mutex> guard (seamLock);
     siteRootOverride = root;

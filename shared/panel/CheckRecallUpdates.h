@@ -61,8 +61,13 @@ void runUpdateCheck (void* object);
 // waits for it; the library waits for running workers before it is unloaded.
 void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check);
 
-// The maker's site root without a trailing slash (a build setting).
+// The maker's site root without a trailing slash: the build's default, or what
+// setSiteRoot gave.
 std::string siteRoot();
+
+// Another site root for this library: a plug-in build that checks elsewhere, or a
+// test that points the check at a server on 127.0.0.1. Empty: the default again.
+void setSiteRoot (const std::string& root);
 
 // The download page's address: the site root followed directly by the path.
 std::string prependSiteRoot (const std::string& downloadPath);
@@ -70,7 +75,5 @@ std::string prependSiteRoot (const std::string& downloadPath);
 // Opens a page in the default browser.
 void openDownloadPage (const std::string& address);
 
-// Seams for tests: another site root (a server on 127.0.0.1), and a stand-in for
-// the browser. An empty root or launcher restores the default.
-void setSiteRootForTesting (const std::string& root);
+// A stand-in for the browser, for tests; an empty one restores the browser.
 void setBrowserLauncherForTesting (std::function<void (const std::string&)> launcher);
