@@ -43,7 +43,7 @@ function(quorvel_add_juce_library name)
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE ${QUORVEL_JUCE_MODULES} ${ARG_MODULES}
-        PUBLIC juce::juce_recommended_config_flags juce::juce_recommended_lto_flags
+        PUBLIC juce::juce_recommended_config_flags
                PNG::PNG JPEG::JPEG ZLIB::ZLIB)
     target_compile_definitions(${name} PUBLIC ${QUORVEL_JUCE_CONFIG} ${ARG_DEFINITIONS})
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
