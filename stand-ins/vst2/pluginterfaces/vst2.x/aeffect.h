@@ -12,12 +12,10 @@
 
 // FST marks the values it has not traced to an origin; they are fine for us.
 #define FST_DONT_DEPRECATE_UNKNOWN 1
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wcpp"
 #define VstSpeakerArrangement FstFlexibleSpeakerArrangement
 #include <pluginterfaces/fst/fst.h>
 #undef VstSpeakerArrangement
-#pragma GCC diagnostic pop
+
 
 typedef struct VstSpeakerArrangement
 {
