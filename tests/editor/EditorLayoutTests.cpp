@@ -1,0 +1,336 @@
+// The editor laid out on a real window: sizes and control rectangles at every scale,
+// the children's order, the click-area actions the timer applies, state loads and
+// knob turns, with real mouse drags where the picture matters.
+#include "BenchProduct.h"
+#include "EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+    // trunc(c x (1 + s)); every scale used here is exact in binary, so any
+    // arithmetic gives the panel's own result.
+    int at (int length, double scale) { return (int) std::floor (length * (1.0 + scale)); }
+
+    juce::Rectangle<int> scaledRect (int x, int y, int w, int h, double s)
+    {
+        return { at (x, s), at (y, s), at (w, s), at (h, s) };
+    }
+
+    void expectLaidOutAt (const OpenPanel& panel, double s)
+    {
+        const auto& layout = panel.layout();
+        auto& editor = panel.editor();
+
+        EXPECT_EQ (editor.getWidth(), at (layout.getBaseWidth(), s));
+        EXPECT_EQ (editor.getHeight(), at (layout.getBaseHeight(), s));
+
+        for (int i = 0; i < layout.getKnobCount(); ++i)
+            EXPECT_EQ (editor.getKnob (i).getBounds(),
+                       scaledRect (layout.getKnobX (i), layout.getKnobY (i), layout.getKnobW (i), layout.getKnobH (i), s))
+                << "knob " << layout.getKnobName (i);
+
+        for (int j = 0; j < layout.getSwitchCount(); ++j)
+            EXPECT_EQ (editor.getSwitch (j).getBounds(),
+                       scaledRect (layout.getSwitchX (j), layout.getSwitchY (j), layout.getSwitchW (j), layout.getSwitchH (j), s))
+                << "switch " << layout.getSwitchName (j);
+
+        for (int k = 0; k < layout.getHotspotCount(); ++k)
+            EXPECT_EQ (editor.getHotspot (k).getBounds(),
+                       scaledRect (layout.getHotspotX (k), layout.getHotspotY (k), layout.getHotspotW (k), layout.getHotspotH (k), s))
+                << "click area " << k;
+    }
+
+    // Back to front: the switches last to first, the knobs, the click areas.
+    std::vector<juce::Component*> expectedOrder (const OpenPanel& panel)
+    {
+        std::vector<juce::Component*> order;
+        for (int j = panel.layout().getSwitchCount(); --j >= 0;)
+            order.push_back (&panel.editor().getSwitch (j));
+        for (int i = 0; i < panel.layout().getKnobCount(); ++i)
+            order.push_back (&panel.editor().getKnob (i));
+        for (int k = 0; k < panel.layout().getHotspotCount(); ++k)
+            order.push_back (&panel.editor().getHotspot (k));
+        return order;
+    }
+
+    std::vector<juce::Component*> childOrder (const juce::Component& c)
+    {
+        std::vector<juce::Component*> order;
+        for (int i = 0; i < c.getNumChildComponents(); ++i)
+            order.push_back (c.getChildComponent (i));
+        return order;
+    }
+
+    juce::Colour centrePixel (juce::Component& c)
+    {
+        const auto snapshot = c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
+        return snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() / 2);
+    }
+
+    juce::MemoryBlock stateDocument (const std::vector<std::pair<const char*, double>>& values)
+    {
+        juce::XmlElement root ("Root");
+        for (const auto& [name, value] : values)
+            root.createNewChildElement (name)->addTextElement (juce::String (value));
+        juce::MemoryBlock bytes;
+        juce::AudioProcessor::copyXmlToBinary (root, bytes);
+        return bytes;
+    }
+
+    std::unique_ptr<juce::XmlElement> savedState (PanelAudioProcessor& processor)
+    {
+        juce::MemoryBlock bytes;
+        processor.getStateInformation (bytes);
+        return juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    }
+
+    class EditorLayout : public ::testing::Test
+    {
+    protected:
+        TemporaryHome home;
+    };
+}
+
+TEST_F (EditorLayout, OpensAtBaseSizeWithoutSettingsAndWritesTheScale)
+{
+    OpenPanel panel;
+    ASSERT_TRUE (panel.isOpen());
+    expectLaidOutAt (panel, 0.0);
+    EXPECT_EQ (home.readSettings(), "0");
+}
+
+TEST_F (EditorLayout, EveryControlFollowsEachMenuScaleAtTheNextTick)
+{
+    struct Case { int item; double scale; int width, height; };
+    const Case cases[] = {
+        { PluginMouseListener::sizeXL, 1.0,  1600, 292 },
+        { PluginMouseListener::sizeL,  0.75, 1400, 255 },
+        { PluginMouseListener::sizeM,  0.5,  1200, 219 },
+        { PluginMouseListener::sizeS,  0.25, 1000, 182 },
+        { PluginMouseListener::sizeXS, 0.0,   800, 146 },
+    };
+
+    OpenPanel panel;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        PluginMouseListener::applyMenuChoice (c.item, panel.state());
+        ASSERT_TRUE (panel.waitForTick());
+
+        EXPECT_EQ (panel.editor().getWidth(), c.width);
+        EXPECT_EQ (panel.editor().getHeight(), c.height);
+        expectLaidOutAt (panel, c.scale);
+        EXPECT_EQ (home.readSettings(), SettingsFile::floatToText ((float) c.scale));
+    }
+}
+
+TEST_F (EditorLayout, RectanglesAreTruncatedTowardZero)
+{
+    struct Case { double scale; juce::Rectangle<int> lowBoost, clickAreaRow0; };
+    const Case cases[] = {
+        { 0.25, { 141, 17, 62, 62 }, { 100, 16, 43, 18 } },
+        { 0.75, { 197, 24, 87, 87 }, { 140, 22, 61, 26 } },
+    };
+
+    OpenPanel panel;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.scale);
+        panel.state().setScale ((float) c.scale);
+        ASSERT_TRUE (panel.waitForTick());
+        EXPECT_EQ (panel.editor().getKnob (0).getBounds(), c.lowBoost);
+        EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), c.clickAreaRow0);
+    }
+}
+
+TEST_F (EditorLayout, ScaleFromTheSettingsFileIsUsedUnchanged)
+{
+    home.writeSettings ("3");
+    OpenPanel panel;
+
+    // Laid out within the constructor, before the first tick.
+    EXPECT_EQ (panel.editor().getWidth(), 3200);
+    EXPECT_EQ (panel.editor().getHeight(), 584);
+    expectLaidOutAt (panel, 3.0);
+    EXPECT_EQ (home.readSettings(), "3");
+}
+
+TEST_F (EditorLayout, ChildrenLieSwitchesKnobsThenClickAreasFromBackToFront)
+{
+    OpenPanel panel;
+    EXPECT_EQ (childOrder (panel.editor()), expectedOrder (panel));
+
+    // A second layout keeps the order.
+    panel.state().setScale (0.5f);
+    ASSERT_TRUE (panel.waitForTick());
+    EXPECT_EQ (childOrder (panel.editor()), expectedOrder (panel));
+
+    OpenPanel bench (std::make_unique<BenchProcessor>());
+    EXPECT_EQ (childOrder (bench.editor()), expectedOrder (bench));
+}
+
+TEST_F (EditorLayout, ClickAreasOnTwoPositionSwitches)
+{
+    // shown: the switch's picture before the click (a drag may have moved it away
+    // from the stored value, which is 0 in every case).
+    struct Case { int row; double shown; float expected; };
+    const Case cases[] = {
+        { 0, 0.0, 1.0f },   // up
+        { 2, 1.0, 0.0f },   // down
+        { 1, 0.0, 1.0f },   // toggle
+        { 1, 1.0, 0.0f },
+        { 1, 0.7, 0.0f },   // dragged
+        { 1, 0.2, 1.0f },
+        { 1, 0.5, 0.0f },
+        { 3, 0.0, 1.0f },   // the second switch's rows
+        { 4, 0.0, 1.0f },
+        { 5, 1.0, 0.0f },
+    };
+
+    OpenPanel panel;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("row " + std::to_string (c.row) + " from " + std::to_string (c.shown));
+        const int s = panel.layout().getHotspotSwitch (c.row);
+        const int other = 1 - s;
+        panel.state().setSwitchValue (s, 0.0f);
+        panel.state().setSwitchValue (other, 0.5f);
+        panel.state().setStateChanged();
+        ASSERT_TRUE (panel.waitForTick());
+
+        panel.editor().getSwitch (s).setValue (c.shown);
+        panel.state().postHotspotClick (c.row);
+        ASSERT_TRUE (panel.waitForTick());
+
+        EXPECT_EQ (panel.state().getSwitchValue (s), c.expected);
+        EXPECT_EQ (panel.editor().getSwitch (s).getValue(), (double) c.expected);
+        EXPECT_EQ (panel.state().getSwitchValue (other), 0.5f);
+    }
+}
+
+TEST_F (EditorLayout, ClickAreasOnThreePositionSwitchesAndOddActions)
+{
+    struct Case { int row; double shown; float expected; int frame; };
+    const Case cases[] = {
+        { Bench::threeUp,            0.0,    1.0f, 2 },
+        { Bench::threeDown,          1.0,    0.0f, 0 },
+        { Bench::threeMiddle,        1.0,    0.5f, 1 },
+        { Bench::threeUnknownAction, 0.0,    0.5f, 1 },
+        { Bench::threeToggle,        0.0,    0.5f, 1 },
+        { Bench::threeToggle,        0.5,    1.0f, 2 },
+        { Bench::threeToggle,        1.0,    0.0f, 0 },
+        { Bench::threeToggle,        0.7,    0.0f, 0 },   // dragged
+        { Bench::threeToggle,        0.2,    0.5f, 1 },
+        { Bench::threeToggle,        0.333f, 0.0f, 0 },   // the boundary itself
+        { Bench::twoMiddle,          1.0,    0.5f, 0 },   // a 2-position switch in the middle shows its first frame
+        { Bench::twoToggle,          0.5,    0.0f, 0 },
+    };
+
+    OpenPanel panel (std::make_unique<BenchProcessor>());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("row " + std::to_string (c.row) + " from " + std::to_string (c.shown));
+        const int s = panel.layout().getHotspotSwitch (c.row);
+        auto& control = panel.editor().getSwitch (s);
+
+        control.setValue (c.shown);
+        panel.state().postHotspotClick (c.row);
+        ASSERT_TRUE (panel.waitForTick());
+
+        EXPECT_EQ (panel.state().getSwitchValue (s), c.expected);
+        EXPECT_EQ (control.getValue(), (double) c.expected);
+        EXPECT_EQ (centrePixel (control), Bench::frameColour (c.frame));
+    }
+}
+
+TEST_F (EditorLayout, ThreeTogglesWalkAThreePositionSwitchRound)
+{
+    OpenPanel panel (std::make_unique<BenchProcessor>());
+    std::vector<float> seen;
+    for (int n = 0; n < 3; ++n)
+    {
+        panel.state().postHotspotClick (Bench::threeToggle);
+        ASSERT_TRUE (panel.waitForTick());
+        seen.push_back (panel.state().getSwitchValue (Bench::threePosition));
+    }
+    EXPECT_EQ (seen, (std::vector<float> { 0.5f, 1.0f, 0.0f }));
+}
+
+TEST_F (EditorLayout, UndecodablePhotographLeavesThePanelWhite)
+{
+    OpenPanel panel (std::make_unique<BenchProcessor>());
+    const auto snapshot = panel.editor().createComponentSnapshot ({ 0, 0, 10, 10 }, false, 1.0f);
+    EXPECT_EQ (snapshot.getPixelAt (5, 5), juce::Colours::white);
+}
+
+TEST_F (EditorLayout, StateLoadedWhileOpenMovesEveryControlAtTheNextTick)
+{
+    OpenPanel panel;
+    const auto& layout = panel.layout();
+
+    // Values in range, each its own; a few out of range or between steps.
+    std::vector<std::pair<const char*, double>> document;
+    std::vector<double> expected;
+    std::vector<std::string> names;
+    for (int i = 0; i < layout.getKnobCount(); ++i)
+    {
+        names.push_back (layout.getKnobName (i));
+        const bool stepped = layout.isKnobStepped (i);
+        const int steps = layout.getKnobSteps (i);
+        const double value = stepped ? (double) (i % (steps + 1)) / steps : 0.5 + i * 0.5;
+        expected.push_back (value);
+    }
+    for (int i = 0; i < layout.getKnobCount(); ++i)
+        document.emplace_back (names[(size_t) i].c_str(), expected[(size_t) i]);
+
+    document[0].second = 12.0;   expected[0] = 10.0;    // LowBoost, 0 to 10
+    document[2].second = 0.3;    expected[2] = 0.25;    // LowFreq, 4 steps
+    document[7].second = 3.0;    expected[7] = 1.0;     // HighFreq, stepped
+    document.emplace_back ("Bypass", 1.0);
+    document.emplace_back ("Bypass2", 0.5);
+
+    const auto bytes = stateDocument (document);
+    panel.processor().setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (0).getValue() == 10.0; }));
+    for (int i = 0; i < layout.getKnobCount(); ++i)
+        EXPECT_NEAR (panel.editor().getKnob (i).getValue(), expected[(size_t) i], 1e-6) << names[(size_t) i];
+    EXPECT_EQ (panel.editor().getSwitch (0).getValue(), 1.0);
+    EXPECT_EQ (panel.editor().getSwitch (1).getValue(), 0.5);
+
+    // The knobs' notifications bring the clamped and snapped values back.
+    ASSERT_TRUE (pumpUntil ([&] { return panel.state().getKnobValue (0) == 10.0f; }));
+    EXPECT_EQ (panel.state().getKnobValue (2), 0.25f);
+    EXPECT_EQ (panel.state().getKnobValue (7), 1.0f);
+    for (int i = 0; i < layout.getKnobCount(); ++i)
+        EXPECT_NEAR (panel.state().getKnobValue (i), expected[(size_t) i], 1e-6) << names[(size_t) i];
+}
+
+TEST_F (EditorLayout, ValuesStoredBeforeOpeningComeBackAsTheKnobsHoldThem)
+{
+    struct Case { int knob; float stored, held; };
+    const Case cases[] = {
+        { 0, 12.0f, 10.0f },    // 0 to 10: clamped
+        { 2, 0.3f, 0.25f },     // 4 steps: snapped
+        { 10, 0.6f, 0.5f },
+        { 7, 3.0f, 1.0f },      // stepped: clamped to 1
+        { 3, 2.5f, 2.5f },
+    };
+
+    OpenPanel panel;
+    panel.closeEditor();
+    for (const auto& c : cases)
+        panel.state().setKnobValue (c.knob, c.stored);
+
+    panel.openEditor();
+    ASSERT_TRUE (pumpUntil ([&] { return panel.state().getKnobValue (0) == 10.0f; }));
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (panel.editor().getKnob (c.knob).getValue(), (double) c.held) << "knob " << c.knob;
+        EXPECT_EQ (panel.state().getKnobValue (c.knob), c.held) << "knob " << c.knob;
+    }
+}
