@@ -1,0 +1,137 @@
+#include "Artwork.h"
+
+// A product whose table is not there yet simply has no entry.
+#if __has_include("VelmoraPanel.h")
+ #include "VelmoraPanel.h"
+ #define HAVE_VELMORA 1
+#endif
+#if __has_include("DroskPanel.h")
+ #include "DroskPanel.h"
+ #define HAVE_DROSK 1
+#endif
+#if __has_include("SaffelPanel.h")
+ #include "SaffelPanel.h"
+ #define HAVE_SAFFEL 1
+#endif
+#if __has_include("Orbanth2Panel.h")
+ #include "Orbanth2Panel.h"
+ #define HAVE_ORBANTH2 1
+#endif
+#if __has_include("YstelPanel.h")
+ #include "YstelPanel.h"
+ #define HAVE_YSTEL 1
+#endif
+#if __has_include("FalderPanel.h")
+ #include "FalderPanel.h"
+ #define HAVE_FALDER 1
+#endif
+
+namespace artwork
+{
+    using juce::Colour;
+
+    const std::vector<StripFile>& sharedStrips()
+    {
+        static const std::vector<StripFile> strips {
+            { "Knob41.png",  250, 41, StripFile::knob },
+            { "Knob3.png",   124,  3, StripFile::knob },
+            { "Knob6.png",   248,  6, StripFile::knob },
+            { "Knob4.png",   124,  4, StripFile::knob },
+            { "Knob5.png",   124,  5, StripFile::knob },
+            { "Knob11.png",  250, 11, StripFile::knob },
+            { "Knob9.png",   250,  9, StripFile::knob },
+            { "Switch3.png", 248,  3, StripFile::switch3 },
+            { "Switch2.png", 248,  2, StripFile::switch2 },
+        };
+        return strips;
+    }
+
+    const std::vector<ProductArt>& products()
+    {
+        static const std::vector<ProductArt> list {
+           #if HAVE_VELMORA
+            { "velmora", "VELMORA", velmoraPanelTable, "VelmoraPanel.jpg", 1600, 292, false,
+              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 }, { 9, 9 }, { 11, 11 } }, 41, true, {},
+              { PanelStyle::brushed, Colour (0xffb9bcbf), Colour (0xff17181a), Colour (0xff7a1f1b),
+                Colour (0xff2a2b2e), "DUAL PROGRAM EQUALIZER" } },
+           #endif
+           #if HAVE_DROSK
+            { "drosk", "DROSK", droskPanelTable, "DroskPanel.jpg", 1600, 438, false,
+              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 } }, 0, true, {},
+              { PanelStyle::brushed, Colour (0xff2b2c2f), Colour (0xffe8e6df), Colour (0xffd9a441),
+                Colour (0xffa9abae), "STEREO COMPRESSOR" } },
+           #endif
+           #if HAVE_SAFFEL
+            { "saffel", "SAFFEL", saffelPanelTable, "SaffelPanel.jpg", 1600, 292, false,
+              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 } }, 0, true, {},
+              { PanelStyle::painted, Colour (0xffd9cfb8), Colour (0xff2e241b), Colour (0xff5b2a1c),
+                Colour (0xff3a3430), "EQUALIZER  COMPRESSOR" } },
+           #endif
+           #if HAVE_ORBANTH2
+            { "orbanth2", "ORBANTH 2", orbanth2PanelTable, "Orbanth2Panel.jpg", 1600, 292, false,
+              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 }, { 11, 11 } }, 0, true, {},
+              { PanelStyle::painted, Colour (0xff1f3550), Colour (0xffe9ecef), Colour (0xffe0b050),
+                Colour (0xffb5b8bc), "DYNAMICS PROCESSOR" } },
+           #endif
+           #if HAVE_YSTEL
+            // One fixed strip whatever the table says, and no knob range.
+            { "ystel", "YSTEL", ystelPanelTable, "YstelPanel.jpg", 1600, 292, false,
+              {}, 6, false, { { "YstelKnob6.png", 124, 6, StripFile::knob } },
+              { PanelStyle::brushed, Colour (0xffc9b68f), Colour (0xff1d1a15), Colour (0xff1d1a15),
+                Colour (0xff2b2824), "INPUT STAGE" } },
+           #endif
+           #if HAVE_FALDER
+            // One row more than twice the base height.
+            { "falder", "FALDER", falderPanelTable, "FalderPanel.jpg", 1600, 439, true,
+              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 }, { 7, 7 } }, 0, true,
+              { { "FalderKnob7.png", 250, 7, StripFile::knob } },
+              { PanelStyle::painted, Colour (0xff5d6866), Colour (0xfff1efe8), Colour (0xffe8c66a),
+                Colour (0xffb0b3b6), "CHANNEL STRIP" } },
+           #endif
+        };
+        return list;
+    }
+
+    int knobFrames (const ProductArt& product, const KnobRow& knob)
+    {
+        for (auto& use : product.knobStrips)
+            if (use.steps == knob.steps)
+                return use.frames;
+
+        return product.otherKnobFrames;
+    }
+
+    std::vector<int> reachableFrames (const ProductArt& product, const KnobRow& knob)
+    {
+        const int frames = knobFrames (product, knob);
+        std::vector<int> reachable;
+
+        if (frames <= 0)
+            return reachable;
+
+        if (! (knob.stepped && product.steppedKnobsGetRange) || knob.steps <= 0)
+        {
+            for (int k = 0; k < frames; ++k)
+                reachable.push_back (k);
+            return reachable;
+        }
+
+        // Position i / steps shows frame (int) (i / steps * (frames - 1)).
+        for (int i = 0; i <= knob.steps; ++i)
+        {
+            const int k = (int) ((double) i / knob.steps * (frames - 1));
+            if (reachable.empty() || reachable.back() != k)
+                reachable.push_back (k);
+        }
+        return reachable;
+    }
+
+    float frameAngle (int k, int n)
+    {
+        if (n <= 1)
+            return 0.0f;
+
+        const float sweep = juce::degreesToRadians (300.0f);
+        return -0.5f * sweep + sweep * (float) k / (float) (n - 1);
+    }
+}
