@@ -79,12 +79,15 @@ function(_quorvel_finish_format_target target format name)
     endif()
 endfunction()
 
-# quorvel_add_panel_library(<product folder name> SOURCES ... ARTWORK <images>)
+# quorvel_add_panel_library(<product folder name> SOURCES ... ARTWORK <images>
+#     [VARIANT <suffix> DEFINITIONS <definitions>])
 # The product's code and images as one library <name>_panel, which its plug-in
 # targets, the tests and the benchmarks all link. The images are embedded under
-# the namespace <Name>Artwork.
+# the namespace <Name>Artwork. VARIANT also makes <name>_<suffix>_panel: the same
+# sources compiled with the definitions, over the same images, for a build of the
+# product that differs by a few choices.
 function(quorvel_add_panel_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;ARTWORK" ${ARGN})
+    cmake_parse_arguments(ARG "" "VARIANT" "SOURCES;ARTWORK;DEFINITIONS" ${ARGN})
     string(SUBSTRING "${name}" 0 1 first)
     string(SUBSTRING "${name}" 1 -1 rest)
     string(TOUPPER "${first}" first)
@@ -96,10 +99,18 @@ function(quorvel_add_panel_library name)
         SOURCES ${ARG_ARTWORK})
     set_target_properties(${name}_artwork PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
 
-    add_library(${name}_panel STATIC ${ARG_SOURCES})
-    target_include_directories(${name}_panel PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-    target_link_libraries(${name}_panel PUBLIC quorvel_panel PRIVATE ${name}_artwork quorvel_film_strips)
-    set_target_properties(${name}_panel PROPERTIES
+    _quorvel_panel_target(${name}_panel ${name}_artwork "" ${ARG_SOURCES})
+    if(ARG_VARIANT)
+        _quorvel_panel_target(${name}_${ARG_VARIANT}_panel ${name}_artwork "${ARG_DEFINITIONS}" ${ARG_SOURCES})
+    endif()
+endfunction()
+
+function(_quorvel_panel_target target artwork definitions)
+    add_library(${target} STATIC ${ARGN})
+    target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+    target_compile_definitions(${target} PRIVATE ${definitions})
+    target_link_libraries(${target} PUBLIC quorvel_panel PRIVATE ${artwork} quorvel_film_strips)
+    set_target_properties(${target} PROPERTIES
         POSITION_INDEPENDENT_CODE TRUE
         VISIBILITY_INLINES_HIDDEN TRUE
         CXX_VISIBILITY_PRESET hidden)

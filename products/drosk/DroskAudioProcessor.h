@@ -1,0 +1,10 @@
+#pragma once
+
+#include "panel/PanelAudioProcessor.h"
+
+class DroskAudioProcessor : public PanelAudioProcessor
+{
+public:
+    DroskAudioProcessor();
+    juce::AudioProcessorEditor* createEditor() override;
+};
