@@ -9,6 +9,7 @@ packages=(
     libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev libxrender-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev xvfb xauth xdotool fonts-dejavu-core imagemagick
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

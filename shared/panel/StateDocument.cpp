@@ -9,10 +9,13 @@ namespace
         return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == ':';
     }
 
-    // An upper bound of the element nesting, found without recursion.
-    int nestingOf (const juce::String& text)
+    // Documents JUCE's recursive parser must not be given: nesting deep enough to
+    // exhaust the stack, and a processing instruction inside an element's content,
+    // on which the parser never returns. The nesting counted is an upper bound.
+    bool isSafeToParse (const juce::String& text)
     {
-        int depth = 0, deepest = 0;
+        int depth = 0;
+        bool insideRoot = false;
         auto p = text.getCharPointer();
 
         for (auto c = p.getAndAdvance(); c != 0; c = p.getAndAdvance())
@@ -21,9 +24,20 @@ namespace
             {
                 const auto next = *p;
                 if (next == '/')
+                {
                     --depth;
+                }
+                else if (next == '?')
+                {
+                    if (insideRoot)
+                        return false;
+                }
                 else if (isNameStart (next))
-                    deepest = juce::jmax (deepest, ++depth);
+                {
+                    insideRoot = true;
+                    if (++depth > StateDocument::deepestNesting)
+                        return false;
+                }
             }
             else if (c == '/' && *p == '>')
             {
@@ -31,7 +45,34 @@ namespace
             }
         }
 
-        return deepest;
+        return true;
+    }
+
+    // JUCE's parser steps over a multi-byte sequence by its lead byte alone, so a
+    // damaged sequence at the end of the text would carry it past the end.
+    bool isWellFormedUtf8 (const char* text, int length)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+
+        for (int i = 0; i < length;)
+        {
+            const unsigned char lead = bytes[i];
+            const int extra = lead < 0x80 ? 0
+                            : (lead & 0xe0) == 0xc0 ? 1
+                            : (lead & 0xf0) == 0xe0 ? 2
+                            : (lead & 0xf8) == 0xf0 ? 3
+                            : -1;
+            if (extra < 0 || i + extra >= length)
+                return false;
+
+            for (int k = 1; k <= extra; ++k)
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return false;
+
+            i += extra + 1;
+        }
+
+        return true;
     }
 
     void writeLittleEndian (void* destination, juce::uint32 value)
@@ -84,8 +125,12 @@ namespace StateDocument
         if (declaredLength <= 0)
             return false;
 
-        const auto text = juce::String::fromUTF8 (bytes + 8, juce::jmin (size - 8, declaredLength));
-        if (nestingOf (text) > deepestNesting)
+        const int textLength = juce::jmin (size - 8, declaredLength);
+        if (! isWellFormedUtf8 (bytes + 8, textLength))
+            return false;
+
+        const auto text = juce::String::fromUTF8 (bytes + 8, textLength);
+        if (! isSafeToParse (text))
             return false;
 
         const auto root = juce::parseXML (text);

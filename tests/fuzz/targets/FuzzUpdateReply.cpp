@@ -1,0 +1,39 @@
+// The update server's reply is outside input: whatever it says, the result is one
+// of the codes and a download path can only lead to a page on the maker's site.
+#include "panel/CheckRecallUpdates.h"
+
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const std::string body (reinterpret_cast<const char*> (data), size);
+
+    int code = CheckRecallUpdates::checkPending;
+    std::string path = "unchanged";
+    const bool valid = CheckRecallUpdates::interpretReply (body, code, path);
+
+    if (! valid)
+        return 0;
+
+    if (code == CheckRecallUpdates::serverUnavailable)
+    {
+        if (path != "unchanged")
+            __builtin_trap();
+        return 0;
+    }
+
+    if (code != CheckRecallUpdates::updateAvailable && code != CheckRecallUpdates::noUpdate)
+        __builtin_trap();
+
+    if (path.empty() || path[0] != '/')
+        __builtin_trap();
+
+    for (const unsigned char c : path)
+        if (c <= 0x20 || c == 0x7f)
+            __builtin_trap();
+
+    if (std::string (body.c_str()).find (path) == std::string::npos)
+        __builtin_trap();
+
+    return 0;
+}
