@@ -1,0 +1,11 @@
+#pragma once
+
+#include "panel/PanelEditor.h"
+
+class FalderAudioProcessor;
+
+class FalderAudioProcessorEditor : public PanelEditor
+{
+public:
+    FalderAudioProcessorEditor (FalderAudioProcessor& processor, PanelLayout* layout, PanelState* state);
+};

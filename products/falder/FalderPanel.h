@@ -1,0 +1,11 @@
+#pragma once
+
+#include "panel/PanelProduct.h"
+
+// Falder: input section, equaliser and compressor, 11 knobs and 9 switches. Its
+// empty product name makes it read the settings file Orbanth2 writes; it never
+// writes it.
+const PanelTable& falderPanelTable();
+
+// The table with the images and the behaviours the editor reads.
+const PanelProduct& falderProduct();

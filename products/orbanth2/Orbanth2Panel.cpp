@@ -1,0 +1,34 @@
+#include "Orbanth2Panel.h"
+
+namespace
+{
+    const KnobRow knobs[] = {
+        { "Timing",    140, 15, 63, 63, 11, true  },
+        { "Makeup",    257, 16, 63, 63, 10, false },
+        { "FluxMode",  376, 13, 60, 60,  3, false },
+        { "Threshold",  90, 74, 63, 63, 10, false },
+        { "Ratio",     192, 74, 63, 63, 10, false },
+        { "Intensity", 322, 74, 63, 63, 10, false },
+        { "Output",    422, 74, 63, 63, 10, false },
+    };
+
+    const SwitchRow switches[] = {
+        { "Bypass", 63, 15, 60, 60, 2 },
+    };
+
+    // One column over the switch: up, toggle, down.
+    const HotspotRow hotspots[] = {
+        { 0, switchUp,     78, 20, 35, 15 },
+        { 0, switchToggle, 78, 35, 35, 15 },
+        { 0, switchDown,   78, 50, 35, 15 },
+    };
+
+    const PanelTable table {
+        "", 800, 146,
+        knobs, countOf (knobs),
+        switches, countOf (switches),
+        hotspots, countOf (hotspots)
+    };
+}
+
+const PanelTable& orbanth2PanelTable() { return table; }

@@ -1,0 +1,9 @@
+#include "YstelAudioProcessorEditor.h"
+
+#include "YstelAudioProcessor.h"
+
+YstelAudioProcessorEditor::YstelAudioProcessorEditor (YstelAudioProcessor& processor,
+                                                      PanelLayout* layout, PanelState* state)
+    : PanelEditor (processor, layout, state)
+{
+}

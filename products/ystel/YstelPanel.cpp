@@ -1,0 +1,19 @@
+#include "YstelPanel.h"
+
+namespace
+{
+    // Marked stepped with 6 steps, but the editor reads neither: the knob turns
+    // continuously over the slider's 0 to 10 on its own strip.
+    const KnobRow knobs[] = {
+        { "InputL", 515, 45, 60, 60, 6, true },
+    };
+
+    const PanelTable table {
+        "Ystel", 800, 146,
+        knobs, countOf (knobs),
+        nullptr, 0,
+        nullptr, 0
+    };
+}
+
+const PanelTable& ystelPanelTable() { return table; }
