@@ -16,9 +16,20 @@ namespace
     const char* const fixedSegment = "52730418";
     const char* const checkVersionText = "1_4_9";
 
-    std::mutex seamLock;
-    std::string siteRootOverride;
-    std::function<void (const std::string&)> browserLauncher;
+    // Built on first use: a plug-in build sets its site root from a static
+    // initialiser of another file, which may run before this file's.
+    struct Seams
+    {
+        std::mutex lock;
+        std::string siteRootOverride;
+        std::function<void (const std::string&)> browserLauncher;
+    };
+
+    Seams& seams()
+    {
+        static Seams instance;
+        return instance;
+    }
 
     std::string::size_type npos = std::string::npos;
 
@@ -130,7 +141,12 @@ int CheckRecallUpdates::run()
 
 void runUpdateCheck (void* object)
 {
-    static_cast<CheckRecallUpdates*> (object)->run();
+    // An exception leaving a thread ends the host's process.
+    try
+    {
+        static_cast<CheckRecallUpdates*> (object)->run();
+    }
+    catch (...) {}
 }
 
 void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check)
@@ -147,8 +163,9 @@ void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check)
 
 std::string siteRoot()
 {
-    std::lock_guard<std::mutex> guard (seamLock);
-    return siteRootOverride.empty() ? std::string (QUORVEL_SITE_ROOT) : siteRootOverride;
+    auto& s = seams();
+    std::lock_guard<std::mutex> guard (s.lock);
+    return s.siteRootOverride.empty() ? std::string (QUORVEL_SITE_ROOT) : s.siteRootOverride;
 }
 
 std::string prependSiteRoot (const std::string& path)
@@ -160,8 +177,9 @@ void openDownloadPage (const std::string& address)
 {
     std::function<void (const std::string&)> launcher;
     {
-        std::lock_guard<std::mutex> guard (seamLock);
-        launcher = browserLauncher;
+        auto& s = seams();
+        std::lock_guard<std::mutex> guard (s.lock);
+        launcher = s.browserLauncher;
     }
 
     if (launcher)
@@ -172,12 +190,14 @@ void openDownloadPage (const std::string& address)
 
 void setSiteRoot (const std::string& root)
 {
-    std::lock_guard<std::mutex> guard (seamLock);
-    siteRootOverride = root;
+    auto& s = seams();
+    std::lock_guard<std::mutex> guard (s.lock);
+    s.siteRootOverride = root;
 }
 
 void setBrowserLauncherForTesting (std::function<void (const std::string&)> launcher)
 {
-    std::lock_guard<std::mutex> guard (seamLock);
-    browserLauncher = std::move (launcher);
+    auto& s = seams();
+    std::lock_guard<std::mutex> guard (s.lock);
+    s.browserLauncher = std::move (launcher);
 }

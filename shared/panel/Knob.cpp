@@ -25,7 +25,7 @@ void Knob::setFilmStrip (juce::Image strip, int count)
 
 int Knob::getFrameToDraw() const
 {
-    if (! filmStrip.isValid() || frameCount <= 0)
+    if (! filmStrip.isValid() || frameCount <= 0 || frameHeight <= 0)
         return -1;
 
     const double value = getValue();
@@ -38,7 +38,8 @@ int Knob::getFrameToDraw() const
     if (! std::isfinite (position))
         return -1;
 
-    return juce::jlimit (0, frameCount - 1, (int) position);
+    // Limited as a double first: converting a huge value to int is undefined.
+    return (int) juce::jlimit (0.0, (double) (frameCount - 1), position);
 }
 
 void Knob::paint (juce::Graphics& g)

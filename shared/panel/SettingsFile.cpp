@@ -160,8 +160,12 @@ bool SettingsFile::parseScale (const std::string& text, float& scale)
     }
 
     float value = 0.0f;
-    const auto parsed = std::from_chars (begin, end, value, std::chars_format::general);
-    if (parsed.ec != std::errc())
+    const bool hex = end - begin >= 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X');
+    const auto parsed = hex ? std::from_chars (begin + 2, end, value, std::chars_format::hex)
+                            : std::from_chars (begin, end, value, std::chars_format::general);
+    if (hex && parsed.ec == std::errc::invalid_argument)
+        value = 0.0f;   // strtof reads "0x" without digits as the number 0
+    else if (parsed.ec != std::errc())
         return false;   // no number, or out of the float range
 
     if (negative)

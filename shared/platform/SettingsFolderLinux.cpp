@@ -2,11 +2,20 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdlib>
+
 namespace SettingsFolder
 {
     bool findRoamingFolder (std::string& path)
     {
-        // $XDG_CONFIG_HOME, or ~/.config
+        // JUCE's userApplicationDataDirectory ignores $XDG_CONFIG_HOME; the base
+        // directory rules say an absolute value of it wins over ~/.config.
+        if (const char* xdg = std::getenv ("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        {
+            path = xdg;
+            return true;
+        }
+
         const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
         if (folder.getFullPathName().isEmpty())
             return false;

@@ -1,0 +1,265 @@
+// The settings file, in a temporary home folder of the test's own.
+#include <panel/PanelLayout.h>
+#include <panel/PanelState.h>
+#include <panel/SettingsFile.h>
+
+#include "VelmoraPanel.h"
+
+#include <juce_core/juce_core.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+    // HOME and XDG_CONFIG_HOME point into a fresh folder for one test.
+    class TemporaryHome
+    {
+    public:
+        TemporaryHome()
+        {
+            for (const char* name : { "HOME", "XDG_CONFIG_HOME" })
+                if (const char* value = std::getenv (name))
+                    saved.emplace_back (name, value);
+
+            home.createDirectory();
+            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+            ::setenv ("XDG_CONFIG_HOME", config().getFullPathName().toRawUTF8(), 1);
+            config().createDirectory();
+        }
+
+        ~TemporaryHome()
+        {
+            ::unsetenv ("HOME");
+            ::unsetenv ("XDG_CONFIG_HOME");
+            for (const auto& [name, value] : saved)
+                ::setenv (name.c_str(), value.c_str(), 1);
+            home.setReadOnly (false, true);
+            home.deleteRecursively();
+        }
+
+        juce::File config() const  { return home.getChildFile ("xdg-config"); }
+        juce::File dotConfig() const { return home.getChildFile (".config"); }
+        juce::File maker() const   { return config().getChildFile ("Quorvel"); }
+        juce::File product() const { return maker().getChildFile ("Velmora"); }
+        juce::File file() const    { return product().getChildFile ("Settings.txt"); }
+
+    private:
+        juce::TemporaryFile temporary;
+        juce::File home { temporary.getFile() };
+        std::vector<std::pair<std::string, std::string>> saved;
+    };
+
+    struct Instance
+    {
+        Instance (const PanelTable& table = velmoraPanelTable()) : layout (table), settings (&state, &layout) {}
+        PanelLayout layout;
+        PanelState state { layout.getKnobCount(), layout.getSwitchCount() };
+        SettingsFile settings;
+    };
+
+    std::string bytesOf (const juce::File& f)
+    {
+        juce::MemoryBlock data;
+        f.loadFileAsData (data);
+        return data.toString().toStdString();
+    }
+
+    int writeScale (SettingsFile& settings, float scale)
+    {
+        std::ostringstream text;
+        text << SettingsFile::floatToText (scale);
+        return settings.write (text);
+    }
+
+    // True when this user can write to a file whose permissions say read-only
+    // (root can): then a blocked path is not "read-only" and creating the folder
+    // over the file fails instead.
+    bool writesReadOnlyFiles (const juce::File& f)
+    {
+        return ::access (f.getFullPathName().toRawUTF8(), W_OK) == 0;
+    }
+
+    struct ReadCase
+    {
+        const char* name;
+        std::string text;
+        float scaleAfter;   // the instance starts at 0.75
+    };
+
+    void PrintTo (const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+    const ReadCase readCases[] = {
+        { "Zero", "0", 0.75f },
+        { "Quarter", "0.25", 0.25f },
+        { "One", "1", 1.0f },
+        { "Three", "3", 3.0f },
+        { "PointThree", "0.3", 0.3f },
+        { "TextAfterTheNumber", "0.5xyz", 0.5f },
+        { "BlanksAndLineEnd", "  0.5\n", 0.5f },
+        { "PlusSign", "+0.5", 0.5f },
+        { "Exponent", "2.5e-1", 0.25f },
+        { "Hexadecimal", "0x1p-1", 0.5f },
+        { "Letters", "abc", 0.75f },
+        { "Empty", "", 0.75f },
+        { "Negative", "-0.5", 0.75f },
+        { "NegativeZero", "-0", 0.75f },
+        { "Infinity", "inf", 0.75f },
+        { "NotANumber", "nan", 0.75f },
+        { "TooLargeToDraw", "1e30", 0.75f },
+        { "OutOfFloatRange", "1e40", 0.75f },
+        { "OnlyASign", "-", 0.75f },
+        { "CommaDecimal", "0,5", 0.75f },   // strtof in the C locale reads "0"
+    };
+
+    class SettingsRead : public ::testing::TestWithParam<ReadCase> {};
+}
+
+TEST_P (SettingsRead, AppliesOnlyUsableNumbersAboveZero)
+{
+    const auto& c = GetParam();
+    TemporaryHome home;
+    ASSERT_TRUE (home.product().createDirectory());
+    ASSERT_TRUE (home.file().replaceWithData (c.text.data(), c.text.size()));
+
+    Instance instance;
+    instance.state.setScale (0.75f);
+    instance.state.consumeSizeChanged();
+
+    EXPECT_EQ (instance.settings.read(), 1);
+    EXPECT_EQ (instance.state.getScale(), c.scaleAfter);
+    EXPECT_EQ (instance.state.consumeSizeChanged(), c.scaleAfter != 0.75f);
+    EXPECT_FALSE (instance.state.isSettingsBusy());
+    EXPECT_EQ (bytesOf (home.file()), c.text);   // reading never changes the file
+}
+
+INSTANTIATE_TEST_SUITE_P (SettingsFile, SettingsRead, ::testing::ValuesIn (readCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (SettingsFile, NoFileCreatesTheFoldersAndKeepsTheScale)
+{
+    TemporaryHome home;
+    Instance instance;
+    EXPECT_EQ (instance.settings.read(), 1);
+    EXPECT_TRUE (home.product().isDirectory());
+    EXPECT_FALSE (home.file().exists());
+    EXPECT_EQ (instance.state.getScale(), 0.0f);
+    EXPECT_FALSE (instance.state.consumeSizeChanged());
+    EXPECT_FALSE (instance.state.isSettingsBusy());
+}
+
+TEST (SettingsFile, MissingConfigFolderIsCreatedWithItsParents)
+{
+    TemporaryHome home;
+    home.config().deleteRecursively();
+    Instance instance;
+    EXPECT_EQ (instance.settings.read(), 1);
+    EXPECT_TRUE (home.product().isDirectory());
+    EXPECT_FALSE (home.dotConfig().exists());
+}
+
+TEST (SettingsFile, WithoutXdgConfigHomeTheFileIsUnderDotConfig)
+{
+    TemporaryHome home;
+    for (const char* unusable : { "", "relative/config" })
+    {
+        ::setenv ("XDG_CONFIG_HOME", unusable, 1);
+        Instance instance;
+        EXPECT_EQ (writeScale (instance.settings, 0.5f), 1);
+        EXPECT_EQ (bytesOf (home.dotConfig().getChildFile ("Quorvel/Velmora/Settings.txt")), "0.5") << unusable;
+        EXPECT_FALSE (home.config().getChildFile ("Quorvel").exists());
+    }
+}
+
+TEST (SettingsFile, AFolderNamedLikeTheFileIsIgnored)
+{
+    TemporaryHome home;
+    ASSERT_TRUE (home.file().createDirectory());
+    Instance instance;
+    EXPECT_EQ (instance.settings.read(), 1);
+    EXPECT_EQ (instance.state.getScale(), 0.0f);
+    EXPECT_EQ (writeScale (instance.settings, 0.5f), 1);
+    EXPECT_TRUE (home.file().isDirectory());
+    EXPECT_FALSE (instance.state.isSettingsBusy());
+}
+
+TEST (SettingsFile, WritesTheNumberAloneWithoutALineEnd)
+{
+    TemporaryHome home;
+    Instance instance;
+
+    const std::pair<float, const char*> cases[] = { { 0.25f, "0.25" }, { 1.0f, "1" }, { 0.0f, "0" }, { 0.5f, "0.5" }, { 0.75f, "0.75" } };
+    for (const auto& [scale, bytes] : cases)
+    {
+        EXPECT_EQ (SettingsFile::floatToText (scale), bytes);
+        EXPECT_EQ (writeScale (instance.settings, scale), 1);
+        EXPECT_EQ (bytesOf (home.file()), bytes);   // a longer earlier text is gone
+        EXPECT_FALSE (instance.state.isSettingsBusy());
+    }
+
+    // What one instance wrote, a new one opens with.
+    writeScale (instance.settings, 0.25f);
+    Instance next;
+    next.settings.read();
+    EXPECT_EQ (next.state.getScale(), 0.25f);
+}
+
+TEST (SettingsFile, EmptyProductNameKeepsTheFileInTheMakerFolder)
+{
+    TemporaryHome home;
+    const KnobRow knobs[] = { { "Gain", 10, 10, 40, 40, 10, false } };
+    const PanelTable sharedName { "", 400, 100, knobs, 1, nullptr, 0, nullptr, 0 };
+
+    Instance writer (sharedName);
+    EXPECT_EQ (writeScale (writer.settings, 0.5f), 1);
+    EXPECT_EQ (bytesOf (home.maker().getChildFile ("Settings.txt")), "0.5");
+    EXPECT_EQ (home.maker().getNumberOfChildFiles (juce::File::findDirectories), 0);
+
+    Instance reader (sharedName);
+    EXPECT_EQ (reader.settings.read(), 1);
+    EXPECT_EQ (reader.state.getScale(), 0.5f);
+}
+
+TEST (SettingsFile, AReadOnlyFileWhereAFolderBelongs)
+{
+    struct Case { const char* where; int readStatus, writeStatus, readFailed, writeFailed; };
+    const Case cases[] = { { "maker", -1, -1, -3, -4 }, { "product", -2, -2, -4, -5 } };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        const bool maker = std::string (c.where) == "maker";
+        const auto blocked = maker ? home.maker() : home.product();
+        ASSERT_TRUE (blocked.getParentDirectory().createDirectory());
+        ASSERT_TRUE (blocked.replaceWithText ("x"));
+        ASSERT_TRUE (blocked.setReadOnly (true));
+
+        const bool rootLike = writesReadOnlyFiles (blocked);
+        Instance instance;
+        instance.state.setScale (0.25f);
+
+        EXPECT_EQ (instance.settings.read(), rootLike ? c.readFailed : c.readStatus) << c.where;
+        EXPECT_FALSE (instance.state.isSettingsBusy());
+        EXPECT_EQ (writeScale (instance.settings, 0.25f), rootLike ? c.writeFailed : c.writeStatus) << c.where;
+        EXPECT_FALSE (instance.state.isSettingsBusy());
+        EXPECT_EQ (instance.state.getScale(), 0.25f);
+        EXPECT_TRUE (blocked.existsAsFile());
+        EXPECT_EQ (bytesOf (blocked), "x");
+    }
+}
+
+TEST (SettingsFile, AReadOnlySettingsFileIsLeftAsItIs)
+{
+    TemporaryHome home;
+    ASSERT_TRUE (home.product().createDirectory());
+    ASSERT_TRUE (home.file().replaceWithText ("0.5"));
+    ASSERT_TRUE (home.file().setReadOnly (true));
+    if (writesReadOnlyFiles (home.file()))
+        GTEST_SKIP() << "this user writes read-only files";
+
+    Instance instance;
+    EXPECT_EQ (writeScale (instance.settings, 1.0f), 1);   // not reported
+    EXPECT_EQ (bytesOf (home.file()), "0.5");
+    EXPECT_FALSE (instance.state.isSettingsBusy());
+}

@@ -1,0 +1,276 @@
+// The update check against a real HTTP server on 127.0.0.1.
+#include "LoopbackHttpServer.h"
+
+#include <panel/CheckRecallUpdates.h>
+#include <platform/WorkerThreads.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+    using Server = LoopbackHttpServer;
+
+    const char* const checkPath = "/Plugin/Windows/52730418/1_4_9";
+
+    Server::Response reply (std::string body, int status = 200)
+    {
+        Server::Response r;
+        r.status = status;
+        r.body = std::move (body);
+        return r;
+    }
+
+    // Points the check at the test's server for the test's duration.
+    struct SiteRootFor
+    {
+        explicit SiteRootFor (const std::string& root) { setSiteRoot (root); }
+        ~SiteRootFor() { setSiteRoot ({}); }
+    };
+
+    struct ReplyCase
+    {
+        const char* name;
+        std::string body;
+        int status;
+        int result;             // what the check leaves
+        const char* path;       // downloadPath afterwards (it starts as "/before")
+    };
+
+    void PrintTo (const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
+    constexpr int pending = CheckRecallUpdates::checkPending;
+    constexpr int update = CheckRecallUpdates::updateAvailable;
+    constexpr int none = CheckRecallUpdates::noUpdate;
+    constexpr int unavailable = CheckRecallUpdates::serverUnavailable;
+
+    const ReplyCase replyCases[] = {
+        { "TrueWithPath", R"({"version":"1.0.4","update":true,"path":"/downloads/velmora"})", 200, update, "/downloads/velmora" },
+        { "FalseStillTakesPath", R"({"version":"1.0.3","update":false,"path":"/downloads/velmora"})", 200, none, "/downloads/velmora" },
+        { "FourOhFourInPath", R"({"version":"1.0.4","update":true,"path":"/downloads/404.html"})", 200, unavailable, "/before" },
+        { "FourOhFourInKey", R"({"v404":"1","update":true,"path":"/d"})", 200, unavailable, "/before" },
+        { "FourOhFourAlone", "404", 200, unavailable, "/before" },
+        { "FalseThenTrueLater", R"({"version":"1","update":false,"true_path":"/d/true"})", 200, none, "/d/true" },
+        { "QuotedTextAfterThirdField", R"({"v":"1","update":true,"path":"/d/v","note":"x"})", 200, update, R"(/d/v","note":"x)" },
+        { "NoComma", R"("path":"/d/v")", 200, none, "/d/v" },
+        { "NoCommaWithTrue", R"("update":"/d/true")", 200, update, "/d/true" },
+        { "NoColon", R"({"v"-"1","update"-true,"path"-"/d/v"})", 200, pending, "/before" },
+        { "Empty", "", 200, pending, "/before" },
+        { "ColonLastInThirdField", R"({"v":"1","update":true,"path":)", 200, pending, "/before" },
+        { "NoThirdField", R"({"v":"1","update":false})", 200, pending, "/before" },
+        { "PathToAnotherHostWithDot", R"({"v":"1","update":true,"path":".evil.example/x"})", 200, pending, "/before" },
+        { "PathToAnotherHostWithAt", R"({"v":"1","update":true,"path":"@evil.example/x"})", 200, pending, "/before" },
+        { "PathWithSpace", R"({"v":"1","update":true,"path":"/d v"})", 200, pending, "/before" },
+        { "PathWithTab", "{\"v\":\"1\",\"update\":true,\"path\":\"/d\tv\"}", 200, pending, "/before" },
+        { "PathWithControlCharacter", "{\"v\":\"1\",\"update\":true,\"path\":\"/d\x01v\"}", 200, pending, "/before" },
+        { "PathWithDelete", "{\"v\":\"1\",\"update\":true,\"path\":\"/d\x7fv\"}", 200, pending, "/before" },
+        { "EmptyPath", R"({"v":"1","update":true,"path":""})", 200, pending, "/before" },
+        { "ErrorStatusValidBody", R"({"v":"1","update":true,"path":"/d/v"})", 500, update, "/d/v" },
+        { "NotFoundStatusValidBody", R"({"v":"1","update":false,"path":"/d/v"})", 404, none, "/d/v" },
+        { "ReadUpToTheFirstNul", std::string (R"({"v":"1","update":true,"path":"/d/v"})") + '\0' + "404", 200, update, "/d/v" },
+    };
+
+    class Replies : public ::testing::TestWithParam<ReplyCase> {};
+}
+
+TEST (UpdateCheck, AddressAndDownloadPageBeginWithTheSiteRoot)
+{
+    SiteRootFor root ("http://127.0.0.1:1");
+    CheckRecallUpdates check;
+    EXPECT_EQ (check.getResult(), pending);
+    EXPECT_EQ (check.getDownloadPath(), "");
+    EXPECT_EQ (prependSiteRoot ("/downloads/v"), "http://127.0.0.1:1/downloads/v");
+
+    setSiteRoot ({});
+    EXPECT_EQ (siteRoot().find ("https://"), 0u);
+    EXPECT_NE (siteRoot().back(), '/');
+}
+
+TEST (UpdateCheck, SendsAGetToTheCheckAddress)
+{
+    Server server;
+    server.respondWith ([] (const Server::Request&) { return reply (R"({"v":"1","update":true,"path":"/d"})"); });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check;
+    EXPECT_EQ (check.run(), 1);
+
+    const auto requests = server.requests();
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].method, "GET");
+    EXPECT_EQ (requests[0].path, checkPath);
+    EXPECT_EQ (check.getCheckAddress(), server.root() + checkPath);
+    EXPECT_EQ (check.getResult(), update);
+}
+
+TEST (UpdateCheck, PostVariantSendsAnEmptyPostToTheSameAddress)
+{
+    Server server;
+    server.respondWith ([] (const Server::Request&) { return reply (R"({"v":"1","update":false,"path":"/d"})"); });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check (CheckRecallUpdates::RequestMethod::postEmptyBody);
+    check.run();
+
+    const auto requests = server.requests();
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].method, "POST");
+    EXPECT_EQ (requests[0].path, checkPath);
+    EXPECT_EQ (requests[0].body, "");
+    EXPECT_EQ (check.getResult(), none);
+}
+
+TEST_P (Replies, ThroughTheServer)
+{
+    const auto& c = GetParam();
+    Server server;
+    bool first = true;
+    server.respondWith ([&] (const Server::Request&)
+    {
+        // A first valid reply gives the object a path that later replies may keep.
+        if (std::exchange (first, false))
+            return reply (R"({"v":"1","update":false,"path":"/before"})");
+        return reply (c.body, c.status);
+    });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check;
+    check.run();
+    ASSERT_EQ (check.getDownloadPath(), "/before");
+
+    check.run();
+    EXPECT_EQ (check.getResult(), c.result);
+    EXPECT_EQ (check.getDownloadPath(), c.path);
+}
+
+TEST_P (Replies, InterpretReply)
+{
+    const auto& c = GetParam();
+    int code = pending;
+    std::string path = "/before";
+    const bool valid = CheckRecallUpdates::interpretReply (c.body, code, path);
+
+    EXPECT_EQ (valid, c.result != pending);
+    EXPECT_EQ (code, c.result);
+    EXPECT_EQ (path, c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheck, Replies, ::testing::ValuesIn (replyCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (UpdateCheck, FollowsRedirectsWithinTheLimit)
+{
+    Server server;
+    server.respondWith ([] (const Server::Request& request)
+    {
+        // Five hops: the most the check follows.
+        const std::string hops[] = { checkPath, "/r1", "/r2", "/r3", "/r4", "/r5" };
+        for (size_t i = 0; i + 1 < std::size (hops); ++i)
+            if (request.path == hops[i])
+            {
+                auto r = reply ("", 302);
+                r.headers.push_back ({ "Location", hops[i + 1] });
+                return r;
+            }
+        return reply (R"({"v":"1","update":true,"path":"/after/redirect"})");
+    });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check;
+    check.run();
+
+    EXPECT_EQ (server.requests().size(), 6u);
+    EXPECT_EQ (check.getResult(), update);
+    EXPECT_EQ (check.getDownloadPath(), "/after/redirect");
+}
+
+TEST (UpdateCheck, TooManyRedirectsGiveNoAnswer)
+{
+    Server server;
+    int hop = 0;
+    server.respondWith ([&] (const Server::Request&)
+    {
+        auto r = reply ("", 302);
+        r.headers.push_back ({ "Location", "/hop" + std::to_string (++hop) });
+        return r;
+    });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check;
+    check.run();
+
+    EXPECT_LE (server.requests().size(), 6u);
+    EXPECT_EQ (check.getResult(), pending);
+}
+
+TEST (UpdateCheck, RefusedConnectionLeavesTheResultPending)
+{
+    SiteRootFor root (Server::refusedRoot());
+
+    CheckRecallUpdates check;
+    check.run();
+    EXPECT_EQ (check.getResult(), pending);
+    EXPECT_EQ (check.getDownloadPath(), "");
+}
+
+TEST (UpdateCheck, OversizedReplyIsNotRead)
+{
+    Server server;
+    server.respondWith ([] (const Server::Request&)
+    {
+        return reply (R"({"v":"1","update":true,"path":"/d)" + std::string (CheckRecallUpdates::largestReply, 'x') + "\"}");
+    });
+    SiteRootFor root (server.root());
+
+    CheckRecallUpdates check;
+    check.run();
+    EXPECT_EQ (check.getResult(), pending);
+}
+
+TEST (UpdateCheck, SilentServerKeepsTheWorkerPendingUntilItGoes)
+{
+    auto check = std::make_shared<CheckRecallUpdates>();
+    std::weak_ptr<CheckRecallUpdates> watcher = check;
+
+    {
+        Server server;
+        server.respondWith ([] (const Server::Request&)
+        {
+            Server::Response r;
+            r.neverAnswer = true;
+            return r;
+        });
+        SiteRootFor root (server.root());
+
+        startUpdateWorker (check);
+        ASSERT_TRUE (server.waitForRequests (1));
+        EXPECT_TRUE (check->isWorkerRunning());
+        EXPECT_EQ (check->getResult(), pending);
+
+        // The editor lets go while the worker waits; the worker keeps its object.
+        check.reset();
+        EXPECT_FALSE (watcher.expired());
+    }   // the server closes the connection unanswered
+
+    ASSERT_TRUE (WorkerThreads::waitForAll (30000));
+    EXPECT_TRUE (watcher.expired());   // reclaimed once the worker is done
+}
+
+TEST (UpdateCheck, WorkerPublishesTheResultForThePoller)
+{
+    Server server;
+    server.respondWith ([] (const Server::Request&) { return reply (R"({"v":"1","update":true,"path":"/d/w"})"); });
+    SiteRootFor root (server.root());
+
+    auto check = std::make_shared<CheckRecallUpdates>();
+    for (int round = 0; round < 2; ++round)
+    {
+        startUpdateWorker (check);
+        ASSERT_TRUE (WorkerThreads::waitForAll (30000));
+        EXPECT_FALSE (check->isWorkerRunning());
+        EXPECT_EQ (check->getResult(), update);
+        EXPECT_EQ (check->getDownloadPath(), "/d/w");
+    }
+    EXPECT_EQ (server.requests().size(), 2u);
+}
