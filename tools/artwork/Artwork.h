@@ -52,6 +52,7 @@ namespace artwork
         bool steppedKnobsGetRange;              // else every knob turns continuously
         std::vector<StripFile> ownStrips;       // in the product's artwork folder
         PanelStyle style;
+        std::vector<std::pair<const char*, const char*>> legends;   // control name, shorter legend
     };
 
     const std::vector<ProductArt>& products();

@@ -264,6 +264,13 @@ namespace artwork
             g.setColour (juce::Colours::black.withAlpha (0.55f));
             g.drawEllipse (c.x - skirt, c.y - skirt, skirt * 2, skirt * 2, 0.012f * w);
 
+            // The lamp catches the skirt's upper left lip.
+            juce::Path lip;
+            lip.addCentredArc (c.x, c.y, skirt * 0.985f, skirt * 0.985f, 0.0f,
+                               juce::degreesToRadians (-135.0f - 70.0f), juce::degreesToRadians (-135.0f + 70.0f), true);
+            g.setColour (juce::Colours::white.withAlpha (0.28f));
+            g.strokePath (lip, juce::PathStrokeType (0.012f * w, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
             // Scale: one mark per position the pointer can show; on a fine scale every
             // fourth frame is a major mark.
             const bool fine = reachable.size() > 12;
@@ -438,29 +445,86 @@ namespace artwork
                           reachableFrames (product, k), frames);
         }
 
-        // Legends: knobs above or below their scale, switches above or below their plate.
-        const float legendHeight = 6.0f;
-        auto putLegend = [&] (const juce::String& text, Rectangle<float> footprint)
+        // Legends above or below each control. A row of like controls takes the same
+        // side if it can; a legend that fits nowhere shrinks a little.
+        struct Legend { juce::String text; Rectangle<float> footprint; bool isKnob; };
+        std::vector<Legend> legends;
+        auto textFor = [&] (const char* name)
         {
-            const auto c = footprint.getCentreX();
-            float height = legendHeight;
-            const auto r = placeLegend (placement, text, legendHeight,
-                {
-                    [&] (float w, float h) { return Rectangle<float> (c - w * 0.5f, footprint.getY() - h - 0.8f, w, h); },
-                    [&] (float w, float h) { return Rectangle<float> (c - w * 0.5f, footprint.getBottom() + 0.8f, w, h); },
-                }, height);
-            engrave (g, style, text, legendFont (height * scale.x), scale (r.expanded (2.0f, 0.0f)),
-                     juce::Justification::centred, style.legend);
+            for (auto& [control, legend] : product.legends)
+                if (juce::String (control) == name)
+                    return juce::String (legend);
+            return legendFor (name, names);
         };
-
         for (int i = 0; i < table.knobCount; ++i)
         {
             const auto& k = table.knobs[i];
             const Rectangle<float> r ((float) k.x, (float) k.y, (float) k.w, (float) k.h);
-            putLegend (legendFor (k.name, names), r.withSizeKeepingCentre (k.w * 0.95f, k.h * 0.95f));
+            legends.push_back ({ textFor (k.name), r.withSizeKeepingCentre (k.w * 0.95f, k.h * 0.95f), true });
         }
         for (int i = 0; i < table.switchCount; ++i)
-            putLegend (legendFor (table.switches[i].name, names), plates[(size_t) i]);
+            legends.push_back ({ textFor (table.switches[i].name), plates[(size_t) i], false });
+
+        const float legendHeight = 6.0f;
+        auto box = [] (const Legend& l, int side, float w, float h)
+        {
+            const float c = l.footprint.getCentreX();
+            return side == 0 ? Rectangle<float> (c - w * 0.5f, l.footprint.getY() - h - 0.8f, w, h)
+                             : Rectangle<float> (c - w * 0.5f, l.footprint.getBottom() + 0.8f, w, h);
+        };
+        auto draw = [&] (const Legend& l, Rectangle<float> r, float height)
+        {
+            engrave (g, style, l.text, legendFont (height * scale.x), scale (r.expanded (2.0f, 0.0f)),
+                     juce::Justification::centred, style.legend);
+        };
+
+        std::vector<bool> done (legends.size(), false);
+        for (size_t i = 0; i < legends.size(); ++i)
+        {
+            if (done[i])
+                continue;
+
+            std::vector<size_t> row;
+            for (size_t j = i; j < legends.size(); ++j)
+                if (! done[j] && legends[j].isKnob == legends[i].isKnob
+                    && std::abs (legends[j].footprint.getY() - legends[i].footprint.getY()) < 3.0f)
+                    row.push_back (j);
+
+            for (int side = 0; side < 2 && ! done[i]; ++side)
+            {
+                auto trial = placement;
+                std::vector<Rectangle<float>> boxes;
+                for (auto j : row)
+                {
+                    const auto r = box (legends[j], side, legendFont (legendHeight).getStringWidthFloat (legends[j].text) + 1.0f, legendHeight);
+                    if (trial.overlap (r) > 0.0f)
+                        break;
+                    trial.taken.push_back (r);
+                    boxes.push_back (r);
+                }
+                if (boxes.size() == row.size())
+                {
+                    placement = trial;
+                    for (size_t n = 0; n < row.size(); ++n)
+                    {
+                        draw (legends[row[n]], boxes[n], legendHeight);
+                        done[row[n]] = true;
+                    }
+                }
+            }
+
+            for (auto j : row)
+                if (! done[j])
+                {
+                    float height = legendHeight;
+                    const auto& l = legends[j];
+                    const auto r = placeLegend (placement, l.text, legendHeight,
+                        { [&] (float w, float h) { return box (l, 0, w, h); },
+                          [&] (float w, float h) { return box (l, 1, w, h); } }, height);
+                    draw (l, r, height);
+                    done[j] = true;
+                }
+        }
 
         drawNameBlock (g, product, placement, scale, earWidth);
 

@@ -86,7 +86,8 @@ namespace artwork
               { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 }, { 7, 7 } }, 0, true,
               { { "FalderKnob7.png", 250, 7, StripFile::knob } },
               { PanelStyle::painted, Colour (0xff5d6866), Colour (0xfff1efe8), Colour (0xffe8c66a),
-                Colour (0xffb0b3b6), "CHANNEL STRIP" } },
+                Colour (0xffb0b3b6), "CHANNEL STRIP" },
+              { { "Phasendrehung", "PHASE" } } },
            #endif
         };
         return list;
