@@ -5,10 +5,12 @@
 #     [DESCRIPTION <text>]            default: the plug-in name
 #     [SITE_ROOT <address>]           default: QUORVEL_SITE_ROOT
 #     [TARGET <target name>]          default: the plug-in name
-#     [FORMATS VST3 VST ...])         default: VST3 VST
+#     [FORMATS VST3 VST AAX])         default: VST3 VST
 #
 # Makes the product's plug-in targets with the identity every host reads. The
 # product's code lives in its panel library; this adds nothing but identity.
+# AAX is our own stand-in (stand-ins/aax), not JUCE's AAX format: <target>_AAX
+# makes <target>.aaxdll.
 function(quorvel_add_product name)
     cmake_parse_arguments(ARG "" "CODE;VERSION;PANEL_LIBRARY;DESCRIPTION;TARGET;PROCESSOR;PROCESSOR_HEADER;SITE_ROOT" "FORMATS" ${ARGN})
     if(NOT ARG_DESCRIPTION)
@@ -21,6 +23,8 @@ function(quorvel_add_product name)
         set(ARG_TARGET "${name}")
     endif()
     set(target "${ARG_TARGET}")
+    set(juce_formats ${ARG_FORMATS})
+    list(REMOVE_ITEM juce_formats AAX)
 
     juce_add_plugin(${target}
         PRODUCT_NAME "${name}"
@@ -34,7 +38,7 @@ function(quorvel_add_product name)
         PLUGIN_MANUFACTURER_CODE "QVZ"
         PLUGIN_CODE "${ARG_CODE}"
         AAX_IDENTIFIER "com.QVZ.${name}"
-        FORMATS ${ARG_FORMATS}
+        FORMATS ${juce_formats}
         IS_SYNTH FALSE
         NEEDS_MIDI_INPUT FALSE
         NEEDS_MIDI_OUTPUT FALSE
@@ -60,6 +64,10 @@ function(quorvel_add_product name)
                    "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp" @ONLY)
     target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp")
 
+    if(AAX IN_LIST ARG_FORMATS)
+        _quorvel_add_aax_target(${target} ${ARG_PANEL_LIBRARY})
+    endif()
+
     foreach(format IN LISTS ARG_FORMATS)
         if(TARGET ${target}_${format})
             _quorvel_finish_format_target(${target}_${format} ${format} "${name}")
@@ -77,6 +85,31 @@ function(_quorvel_finish_format_target target format name)
         # Hosts show the file name: "Velmora", never "libVelmora".
         set_target_properties(${target} PROPERTIES PREFIX "")
     endif()
+endfunction()
+
+# <target>_AAX: the stand-in wrapper compiled for this product (it reads the
+# product's JucePlugin_* identity) over the product's shared code target.
+function(_quorvel_add_aax_target target panel_library)
+    set(aax ${target}_AAX)
+    add_library(${aax} MODULE "${PROJECT_SOURCE_DIR}/stand-ins/aax/QuorvelAaxWrapper.cpp")
+    target_include_directories(${aax} PRIVATE
+        "${PROJECT_SOURCE_DIR}/stand-ins/aax"
+        $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_link_libraries(${aax} PRIVATE ${target} ${panel_library})
+    set_target_properties(${aax} PROPERTIES
+        OUTPUT_NAME "${target}"
+        PREFIX ""
+        SUFFIX ".aaxdll"
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX"
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX"
+        POSITION_INDEPENDENT_CODE TRUE
+        VISIBILITY_INLINES_HIDDEN TRUE
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        target_link_options(${aax} PRIVATE "-Wl,--no-undefined")
+    endif()
+    add_dependencies(${target}_All ${aax})
 endfunction()
 
 # quorvel_add_panel_library(<product folder name> SOURCES ... ARTWORK <images>
