@@ -175,5 +175,6 @@ int Xdotool::run (const std::string& arguments)
 
 std::string pointerAt (juce::Point<int> screen)
 {
-    return "mousemove --sync " + std::to_string (screen.x) + " " + std::to_string (screen.y);
+    // --sync waits for the pointer to move, so it must not start where it ends.
+    return "mousemove 0 0 mousemove --sync " + std::to_string (screen.x) + " " + std::to_string (screen.y);
 }

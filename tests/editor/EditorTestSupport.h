@@ -91,4 +91,4 @@ private:
     std::thread thread;
 };
 
-std::string pointerAt (juce::Point<int> screen);   // "mousemove --sync x y"
+std::string pointerAt (juce::Point<int> screen);   // xdotool arguments that put the pointer there

@@ -1,0 +1,275 @@
+// Real mouse input through the real X window: presses reach the listeners through
+// JUCE's own hit testing and child order, the panel menu opens as a real popup and
+// is answered with the real mouse or the keyboard.
+#include "EditorTestSupport.h"
+#include "LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace
+{
+    juce::Component* findPanelMenu()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                return c;
+        return nullptr;
+    }
+
+    // Runs while a press's menu loop runs: notes the menu it finds and answers it,
+    // by clicking an item with the real mouse or by pressing Escape.
+    class MenuDriver : private juce::Timer
+    {
+    public:
+        static constexpr int pressEscape = -1;
+
+        explicit MenuDriver (int itemToClick) : item (itemToClick) { startTimer (20); }
+        ~MenuDriver() override { stopTimer(); }
+
+        bool sawMenu() const noexcept { return menuSeen; }
+        const std::vector<juce::String>& itemTexts() const noexcept { return texts; }
+
+    private:
+        void timerCallback() override
+        {
+            if (answer != nullptr)
+                return;
+
+            auto* menu = findPanelMenu();
+            if (menu == nullptr)
+                return;
+
+            if (! menuSeen)
+            {
+                menuSeen = true;
+                firstSeen = juce::Time::getMillisecondCounter();
+                for (int i = 0; i < menu->getNumChildComponents(); ++i)
+                {
+                    auto* handler = menu->getChildComponent (i)->getAccessibilityHandler();
+                    texts.push_back (handler != nullptr ? handler->getTitle() : juce::String());
+                }
+            }
+
+            // A menu takes no release in its first 250 ms.
+            if (juce::Time::getMillisecondCounter() < firstSeen + 400)
+                return;
+
+            if (item == pressEscape)
+                answer = std::make_unique<Xdotool> ("key Escape");
+            else if (item < menu->getNumChildComponents())
+                answer = std::make_unique<Xdotool> (pointerAt (menu->getChildComponent (item)->getScreenBounds().getCentre())
+                                                    + " sleep 0.15 mousedown 1 sleep 0.15 mouseup 1");
+        }
+
+        const int item;
+        bool menuSeen = false;
+        juce::uint32 firstSeen = 0;
+        std::vector<juce::String> texts;
+        std::unique_ptr<Xdotool> answer;
+    };
+
+    const std::vector<juce::String> menuTexts { "XS", "S", "M", "L", "XL", "", "Search for Update" };
+    int menuRow (const char* text) { return (int) (std::find (menuTexts.begin(), menuTexts.end(), text) - menuTexts.begin()); }
+
+    // Where on the panel a press lands, in the editor's own pixels.
+    enum class Target { background, knob, switchOnly, clickArea0, clickArea3, clickArea5 };
+
+    juce::Point<int> screenPointOf (const OpenPanel& panel, Target target)
+    {
+        auto& editor = panel.editor();
+        const float s = panel.state().getScale();
+        auto local = [&] (int x, int y) { return editor.localPointToGlobal (juce::Point<int> { PanelEditor::scaled (x, s), PanelEditor::scaled (y, s) }); };
+
+        switch (target)
+        {
+            case Target::background:  return local (20, 60);
+            case Target::knob:        return editor.getKnob (4).getScreenBounds().getCentre();
+            case Target::switchOnly:  return local (68, 64);    // on Bypass, below and left of its click areas
+            case Target::clickArea0:  return editor.getHotspot (0).getScreenBounds().getCentre();
+            case Target::clickArea3:  return editor.getHotspot (3).getScreenBounds().getCentre();
+            case Target::clickArea5:  return editor.getHotspot (5).getScreenBounds().getCentre();
+        }
+        return {};
+    }
+
+    class PanelMouse : public ::testing::Test
+    {
+    protected:
+        PanelMouse() { setSiteRoot (LoopbackHttpServer::refusedRoot()); }
+        ~PanelMouse() override { setSiteRoot ({}); }
+
+        // Right button pressed and released where the target is, the menu answered.
+        std::unique_ptr<MenuDriver> rightClick (const OpenPanel& panel, Target target, int menuItem)
+        {
+            auto driver = std::make_unique<MenuDriver> (menuItem);
+            Xdotool::run (pointerAt (screenPointOf (panel, target)) + " mousedown 3 sleep 0.05 mouseup 3");
+            pumpUntil ([] { return findPanelMenu() == nullptr; });
+            return driver;
+        }
+
+        TemporaryHome home;
+    };
+}
+
+TEST_F (PanelMouse, RightPressAnywhereOpensTheMenuAndEachItemActs)
+{
+    struct Case
+    {
+        Target target;
+        int item;                       // a menu row or pressEscape
+        std::optional<float> scale;     // the new scale, if the choice sets one
+        bool updateRequested;
+        int postedSwitch;               // the switch the press's click area moved to 1, or -1
+    };
+    const Case cases[] = {
+        { Target::background, menuRow ("XS"),                0.0f,  false, -1 },
+        { Target::knob,       menuRow ("S"),                 0.25f, false, -1 },
+        { Target::switchOnly, menuRow ("M"),                 0.5f,  false, -1 },   // the size in force, stored again
+        { Target::clickArea0, menuRow ("L"),                 0.75f, false,  0 },
+        { Target::background, menuRow ("XL"),                1.0f,  false, -1 },
+        { Target::knob,       menuRow ("Search for Update"), {},    true,  -1 },
+        { Target::clickArea3, MenuDriver::pressEscape,       {},    false,  1 },
+        { Target::background, MenuDriver::pressEscape,       {},    false, -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("case " + std::to_string (&c - cases));
+        home.writeSettings ("0.5");
+        OpenPanel panel;
+        ASSERT_TRUE (panel.bringToFront());
+        ASSERT_TRUE (panel.waitForTick());
+        home.settingsFile().deleteFile();
+
+        const auto driver = rightClick (panel, c.target, c.item);
+        ASSERT_TRUE (driver->sawMenu());
+        EXPECT_EQ (driver->itemTexts(), menuTexts);
+        ASSERT_TRUE (panel.waitForTick());
+
+        const float scale = c.scale.value_or (0.5f);
+        EXPECT_EQ (panel.state().getScale(), scale);
+        EXPECT_EQ (panel.editor().getWidth(), PanelEditor::scaled (800, scale));
+        EXPECT_EQ (panel.editor().getHeight(), PanelEditor::scaled (146, scale));
+        // A layout writes the file; without a size choice nothing was laid out.
+        EXPECT_EQ (home.readSettings(), c.scale ? SettingsFile::floatToText (scale) : std::string());
+
+        EXPECT_EQ (panel.editor().isUpdateCheckRunning(), c.updateRequested);
+        for (int j = 0; j < 2; ++j)
+            EXPECT_EQ (panel.state().getSwitchValue (j), j == c.postedSwitch ? 1.0f : 0.0f) << "switch " << j;
+    }
+}
+
+TEST_F (PanelMouse, ChoosingLGivesTheLargeEditorAndWritesItsScale)
+{
+    OpenPanel panel;
+    ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (rightClick (panel, Target::background, menuRow ("L"))->sawMenu());
+
+    // The choice is applied at the next tick, not by the menu.
+    EXPECT_EQ (panel.editor().getWidth(), 800);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() != 800; }));
+    EXPECT_EQ (panel.editor().getWidth(), 1400);
+    EXPECT_EQ (panel.editor().getHeight(), 255);
+    EXPECT_EQ (home.readSettings(), "0.75");
+}
+
+TEST_F (PanelMouse, OtherButtonsPostClickAreasOnlyAndOpenNoMenu)
+{
+    struct Case { Target target; int button; float switch0, switch1; };
+    const Case cases[] = {
+        { Target::background, 1, 0.0f, 1.0f },
+        { Target::background, 2, 0.0f, 1.0f },
+        { Target::knob,       2, 0.0f, 1.0f },
+        { Target::clickArea0, 1, 1.0f, 1.0f },
+        { Target::clickArea5, 2, 0.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("case " + std::to_string (&c - cases));
+        OpenPanel panel;
+        panel.state().setSwitchValue (1, 1.0f);
+        panel.state().setStateChanged();
+        ASSERT_TRUE (panel.bringToFront());
+        ASSERT_TRUE (panel.waitForTick());
+        home.settingsFile().deleteFile();
+        const float knob4 = panel.state().getKnobValue (4);
+
+        MenuDriver driver (MenuDriver::pressEscape);
+        const auto button = std::to_string (c.button);
+        Xdotool::run (pointerAt (screenPointOf (panel, c.target)) + " mousedown " + button + " sleep 0.05 mouseup " + button);
+        ASSERT_TRUE (panel.waitForTick());
+
+        EXPECT_FALSE (driver.sawMenu());
+        EXPECT_EQ (panel.state().getSwitchValue (0), c.switch0);
+        EXPECT_EQ (panel.state().getSwitchValue (1), c.switch1);
+        EXPECT_EQ (panel.state().getKnobValue (4), knob4);
+        EXPECT_EQ (panel.state().getScale(), 0.0f);
+        EXPECT_FALSE (panel.editor().isUpdateCheckRunning());
+        EXPECT_FALSE (home.settingsFile().exists());
+    }
+}
+
+TEST_F (PanelMouse, TurningOneKnobStoresAllSixteen)
+{
+    OpenPanel panel;
+    const int knobs = panel.layout().getKnobCount();
+    ASSERT_TRUE (panel.bringToFront());
+
+    // Every control shows a value of its own; PanelState then disagrees with all
+    // knobs but the turned one, and holds markers for the switches.
+    for (int i = 0; i < knobs; ++i)
+        panel.state().setKnobValue (i, panel.layout().isKnobStepped (i) ? 0.0f : 1.0f + (float) i * 0.5f);
+    panel.state().setStateChanged();
+    ASSERT_TRUE (panel.waitForTick());
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (15).getValue() == 0.0; }));
+    for (int i = 0; i < knobs; ++i)
+        panel.state().setKnobValue (i, -1.0f);
+    panel.state().setSwitchValue (0, 0.25f);
+    panel.state().setSwitchValue (1, 0.75f);
+
+    const auto centre = panel.editor().getKnob (4).getScreenBounds().getCentre();
+    const double before = panel.editor().getKnob (4).getValue();
+    Xdotool::run (pointerAt (centre) + " mousedown 1 sleep 0.1 mousemove_relative --sync 0 -10 sleep 0.1"
+                  " mousemove_relative --sync 0 -10 sleep 0.1 mousemove_relative --sync 0 -10 sleep 0.1 mouseup 1");
+
+    ASSERT_TRUE (pumpUntil ([&] { return panel.state().getKnobValue (4) != -1.0f; }));
+    EXPECT_GT (panel.editor().getKnob (4).getValue(), before);
+    for (int i = 0; i < knobs; ++i)
+        EXPECT_EQ (panel.state().getKnobValue (i), (float) panel.editor().getKnob (i).getValue()) << "knob " << i;
+    EXPECT_EQ (panel.state().getSwitchValue (0), 0.25f);
+    EXPECT_EQ (panel.state().getSwitchValue (1), 0.75f);
+}
+
+TEST_F (PanelMouse, DraggingASwitchMovesItsPictureButStoresNothing)
+{
+    OpenPanel panel;
+    ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());
+
+    auto& bypass = panel.editor().getSwitch (0);
+    const auto pictureBefore = bypass.createComponentSnapshot (bypass.getLocalBounds());
+    ASSERT_EQ (bypass.getFrameToDraw(), 0);
+
+    const auto start = screenPointOf (panel, Target::switchOnly);
+    Xdotool::run (pointerAt (start) + " mousedown 1 sleep 0.1 mousemove_relative --sync 60 0 sleep 0.1"
+                  " mousemove_relative --sync 200 0 sleep 0.1 mouseup 1");
+    pumpFor (100);
+
+    EXPECT_EQ (bypass.getValue(), 1.0);
+    EXPECT_EQ (bypass.getFrameToDraw(), 1);
+    const auto pictureAfter = bypass.createComponentSnapshot (bypass.getLocalBounds());
+    EXPECT_NE (pictureAfter.getPixelAt (30, 30), pictureBefore.getPixelAt (30, 30));
+
+    EXPECT_EQ (panel.state().getSwitchValue (0), 0.0f);
+    juce::MemoryBlock saved;
+    panel.processor().getStateInformation (saved);
+    const auto document = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (document, nullptr);
+    ASSERT_NE (document->getChildByName ("Bypass"), nullptr);
+    EXPECT_EQ (document->getChildByName ("Bypass")->getAllSubText(), "0");
+}
