@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The JUCE module tree the Windows cross build compiles: a tree of links to
+# Debian's modules, with real, patched copies of the few files that need a fix.
+#   tools/windows/patch-juce-modules.sh <Debian's module folder> <output folder>
+set -euo pipefail
+
+source_dir="$(realpath "$1")"
+out="$(realpath -m "$2")"
+stamp="$out/.quorvel-patched"
+[ -f "$stamp" ] && [ "$stamp" -nt "$0" ] && exit 0
+
+rm -rf "$out"
+mkdir -p "$(dirname "$out")"
+cp -rs "$source_dir" "$out"
+
+# patch <file in the tree> <python expression over text>: fails when the text to
+# change is not found, so a JUCE update cannot slip past unpatched.
+patch_file() {
+    local file="$out/$1"
+    local real
+    real="$(readlink -f "$file")"
+    rm "$file"
+    python3 - "$real" "$file" "$2" "$3" <<'PY'
+import sys
+src, dst, old, new = sys.argv[1:5]
+text = open(src, encoding="utf-8").read()
+if old not in text:
+    sys.exit(f"{src}: the text to patch is not there")
+open(dst, "w", encoding="utf-8").write(text.replace(old, new, 1))
+PY
+}
+
+# 32-bit MinGW has a working __uuidof; JUCE's stand-in for it returns null ids there.
+patch_file juce_core/native/juce_win32_ComSmartPtr.h \
+    '#if (JUCE_MINGW && JUCE_32BIT) || (! defined (_MSC_VER) && ! defined (__uuidof))' \
+    '#if ! defined (_MSC_VER) && ! defined (__uuidof)'
+
+# Wine's WinINet takes the receive and send time-outs only from the request
+# handle; without them a server that accepts and never answers blocks for ever.
+patch_file juce_core/native/juce_win32_Network.cpp \
+'        if (request != nullptr)
+        {
+            INTERNET_BUFFERS buffers = {};' \
+'        if (request != nullptr)
+        {
+            applyTimeout (request, INTERNET_OPTION_RECEIVE_TIMEOUT);
+            applyTimeout (request, INTERNET_OPTION_SEND_TIMEOUT);
+
+            INTERNET_BUFFERS buffers = {};'
+
+touch "$stamp"
