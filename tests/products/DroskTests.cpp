@@ -1,0 +1,295 @@
+// The Drosk panel: its table through the getters, its state document, and its
+// editor in a real window on the X server (strips, sizes, real presses on the
+// click areas, the settings file, the update-check policy against 127.0.0.1).
+#include "DroskAudioProcessor.h"
+#include "DroskPanel.h"
+#include "DroskSaffelSupport.h"
+
+namespace
+{
+    struct KnobCase   { const char* name; int x, y, w, h, steps; bool stepped; };
+    struct SwitchCase { const char* name; int x, y, w, h, positions; };
+    struct RowCase    { int switchIndex, action, x, y, w, h; };
+
+    const KnobCase expectedKnobs[] = {
+        { "InputL",    75,  36, 60, 60, 10, false },
+        { "AttackL",  166,  20, 60, 60, 10, false },
+        { "OutputL",   75, 132, 60, 60, 10, false },
+        { "ReleaseL", 166, 149, 60, 60, 10, false },
+        { "AttackR",  568,  20, 60, 60, 10, false },
+        { "InputR",   659,  36, 60, 60, 10, false },
+        { "ReleaseR", 569, 149, 60, 60, 10, false },
+        { "OutputR",  660, 132, 60, 60, 10, false },
+    };
+
+    const SwitchCase expectedSwitches[] = {
+        { "BypassL", 166,  83, 60, 60, 2 },
+        { "LowCutL", 240, 155, 60, 60, 3 },
+        { "Link",    293, 155, 60, 60, 2 },
+        { "LowCutR", 500, 155, 60, 60, 3 },
+        { "BypassR", 569,  83, 60, 60, 2 },
+    };
+
+    const RowCase expectedRows[] = {
+        { 0, 0, 179,  90, 35, 15 }, { 0, 1, 179, 106, 35, 15 }, { 0, 2, 179, 121, 35, 15 },
+        { 1, 0, 252, 160, 35, 15 }, { 1, 1, 252, 176, 35, 15 }, { 1, 2, 252, 191, 35, 15 },
+        { 1, 3, 233, 176, 20, 15 },
+        { 2, 0, 307, 160, 35, 15 }, { 2, 1, 307, 176, 35, 15 }, { 2, 2, 307, 191, 35, 15 },
+        { 3, 0, 515, 160, 35, 15 }, { 3, 1, 515, 176, 35, 15 }, { 3, 2, 515, 191, 35, 15 },
+        { 3, 3, 496, 176, 20, 15 },
+        { 4, 0, 584,  90, 35, 15 }, { 4, 1, 584, 106, 35, 15 }, { 4, 2, 584, 121, 35, 15 },
+    };
+
+    const std::vector<std::string> elementOrder {
+        "InputL", "AttackL", "OutputL", "ReleaseL", "AttackR", "InputR", "ReleaseR", "OutputR",
+        "BypassL", "LowCutL", "Link", "LowCutR", "BypassR"
+    };
+
+    std::unique_ptr<PanelAudioProcessor> makeDrosk() { return std::make_unique<DroskAudioProcessor>(); }
+
+    juce::Rectangle<int> hotspotRect (const PanelLayout& layout, int k)
+    {
+        return { layout.getHotspotX (k), layout.getHotspotY (k), layout.getHotspotW (k), layout.getHotspotH (k) };
+    }
+}
+
+TEST (DroskTable, EveryRowThroughTheGetters)
+{
+    DroskAudioProcessor processor;
+    const auto& layout = *processor.getPanelLayout();
+
+    EXPECT_EQ (processor.getName(), "Drosk");
+    EXPECT_EQ (layout.getProductName(), "Drosk");
+    EXPECT_EQ (layout.getBaseWidth(), 800);
+    EXPECT_EQ (layout.getBaseHeight(), 219);
+
+    ASSERT_EQ (layout.getKnobCount(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE ("knob " + std::to_string (i));
+        const auto& e = expectedKnobs[i];
+        EXPECT_EQ (layout.getKnobName (i), e.name);
+        EXPECT_EQ (layout.getKnobX (i), e.x);
+        EXPECT_EQ (layout.getKnobY (i), e.y);
+        EXPECT_EQ (layout.getKnobW (i), e.w);
+        EXPECT_EQ (layout.getKnobH (i), e.h);
+        EXPECT_EQ (layout.getKnobSteps (i), e.steps);
+        EXPECT_EQ (layout.isKnobStepped (i), e.stepped);
+    }
+
+    ASSERT_EQ (layout.getSwitchCount(), 5);
+    for (int j = 0; j < 5; ++j)
+    {
+        SCOPED_TRACE ("switch " + std::to_string (j));
+        const auto& e = expectedSwitches[j];
+        EXPECT_EQ (layout.getSwitchName (j), e.name);
+        EXPECT_EQ (layout.getSwitchX (j), e.x);
+        EXPECT_EQ (layout.getSwitchY (j), e.y);
+        EXPECT_EQ (layout.getSwitchW (j), e.w);
+        EXPECT_EQ (layout.getSwitchH (j), e.h);
+        EXPECT_EQ (layout.getSwitchSteps (j), e.positions);
+    }
+
+    ASSERT_EQ (layout.getHotspotCount(), 17);
+    for (int k = 0; k < 17; ++k)
+    {
+        SCOPED_TRACE ("row " + std::to_string (k));
+        const auto& e = expectedRows[k];
+        EXPECT_EQ (layout.getHotspotSwitch (k), e.switchIndex);
+        EXPECT_EQ (layout.getHotspotAction (k), e.action);
+        EXPECT_EQ (hotspotRect (layout, k), juce::Rectangle<int> (e.x, e.y, e.w, e.h));
+    }
+}
+
+TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
+{
+    DroskAudioProcessor processor;
+    EXPECT_EQ (elementNames (*processor.getPanelLayout()), elementOrder);
+    EXPECT_EQ (documentOf (processor),
+               asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (13, "0"), true))));
+}
+
+TEST (DroskState, ReadsTheDocumentWithAndWithoutTheDeclaration)
+{
+    const std::vector<std::string> values { "1", "2", "3", "4", "5", "6", "7", "8.5", "1", "0.5", "1", "0", "1" };
+
+    for (const bool declared : { true, false })
+    {
+        SCOPED_TRACE (declared ? "with declaration" : "without declaration");
+        DroskAudioProcessor processor;
+        const auto document = wrapDocument (documentText (elementOrder, values, declared));
+        processor.setStateInformation (document.getData(), (int) document.getSize());
+
+        EXPECT_TRUE (processor.getPanelState()->consumeStateChanged());
+        EXPECT_FLOAT_EQ (processor.getPanelState()->getKnobValue (7), 8.5f);
+        EXPECT_FLOAT_EQ (processor.getPanelState()->getSwitchValue (1), 0.5f);
+        // This build writes the declaration whatever form it read.
+        EXPECT_EQ (documentOf (processor), asText (wrapDocument (documentText (elementOrder, values, true))));
+    }
+}
+
+// The editor on the X server, with a home folder of its own and the update check
+// pointed at a server on 127.0.0.1.
+class DroskEditor : public ::testing::Test
+{
+protected:
+    DroskEditor()  { setSiteRoot (server.root()); }
+    ~DroskEditor() override { setSiteRoot ({}); }
+
+    TemporaryHome home;
+    LoopbackHttpServer server;
+};
+
+TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
+{
+    OpenPanel panel (makeDrosk());
+
+    for (int j = 0; j < panel.layout().getSwitchCount(); ++j)
+        EXPECT_EQ (panel.editor().getSwitch (j).getFrameCount(), panel.layout().getSwitchSteps (j)) << "switch " << j;
+
+    struct FrameCase { float value; int frame; };
+    for (const auto& c : { FrameCase { 0.0f, 0 }, FrameCase { 5.0f, 20 }, FrameCase { 10.0f, 40 } })
+    {
+        for (int i = 0; i < 8; ++i)
+            panel.state().setKnobValue (i, c.value);
+        panel.state().setStateChanged();
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (7).getValue() == c.value; }));
+
+        for (int i = 0; i < 8; ++i)
+        {
+            SCOPED_TRACE ("knob " + std::to_string (i) + " at " + std::to_string (c.value));
+            const auto& knob = panel.editor().getKnob (i);
+            EXPECT_EQ (knob.getFrameCount(), 41);
+            EXPECT_EQ (knob.getMinimum(), 0.0);
+            EXPECT_EQ (knob.getMaximum(), 10.0);
+            EXPECT_EQ (knob.getInterval(), 0.0);
+            EXPECT_EQ (knob.getFrameToDraw(), c.frame);
+        }
+    }
+}
+
+// Drosk's strip choice lists 10, 6, 5, 3 and 4 and has no fallback: a knob whose
+// step count is not listed is left without a strip.
+TEST_F (DroskEditor, AnUnlistedStepCountGetsNoStrip)
+{
+    static const KnobRow knobs[] = {
+        { "Seven", 10, 10, 60, 60, 7, false }, { "Three", 80, 10, 60, 60, 3, true },
+        { "Six", 150, 10, 60, 60, 6, true }, { "Nine", 220, 10, 60, 60, 9, true },
+    };
+    const auto& drosk = droskProduct();
+    static const PanelTable table { "Drosk", 800, 219, knobs, countOf (knobs),
+                                    drosk.table.switches, drosk.table.switchCount,
+                                    drosk.table.hotspots, drosk.table.hotspotCount };
+    static const PanelProduct probeProduct { drosk.pluginName, table, drosk.background, drosk.strips, drosk.knobStrips,
+                                        drosk.otherKnobStrip, drosk.twoPositionSwitchStrip, drosk.otherSwitchStrip,
+                                        drosk.updateObjects };
+
+    class Probe : public PanelAudioProcessor
+    {
+    public:
+        Probe() : PanelAudioProcessor (probeProduct) {}
+        juce::AudioProcessorEditor* createEditor() override
+        {
+            return new PanelEditor (*this, getPanelLayout(), getPanelState());
+        }
+    };
+
+    OpenPanel panel (std::make_unique<Probe>());
+    EXPECT_EQ (panel.editor().getKnob (0).getFrameToDraw(), -1);   // 7
+    EXPECT_EQ (panel.editor().getKnob (1).getFrameCount(), 3);
+    EXPECT_EQ (panel.editor().getKnob (2).getFrameCount(), 6);
+    EXPECT_EQ (panel.editor().getKnob (3).getFrameToDraw(), -1);   // 9
+}
+
+TEST_F (DroskEditor, SizesAtTheFiveScalesAndTheSettingsFileInTheDroskFolder)
+{
+    OpenPanel panel (makeDrosk());
+    EXPECT_EQ (home.readSettings ("Drosk"), "0");
+
+    struct SizeCase { float scale; int w, h; const char* text; };
+    const SizeCase cases[] = {
+        { 0.5f, 1200, 328, "0.5" }, { 0.25f, 1000, 273, "0.25" }, { 0.75f, 1400, 383, "0.75" },
+        { 1.0f, 1600, 438, "1" }, { 0.0f, 800, 219, "0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("scale " + std::string (c.text));
+        panel.state().setScale (c.scale);
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() == c.w; }));
+        EXPECT_EQ (panel.editor().getHeight(), c.h);
+        EXPECT_EQ (home.readSettings ("Drosk"), c.text);
+
+        if (c.scale == 0.5f)
+            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (268, 135, 52, 22));
+        if (c.scale == 0.0f)
+            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (179, 90, 35, 15));
+    }
+}
+
+TEST_F (DroskEditor, RealPressesOnTheClickAreas)
+{
+    OpenPanel panel (makeDrosk());
+    const auto& layout = panel.layout();
+
+    const auto pressRow = [&] (int row, int switchIndex, float expected)
+    {
+        SCOPED_TRACE ("row " + std::to_string (row));
+        clickPanelAt (panel, hotspotRect (layout, row).getCentre());
+        EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (switchIndex) == expected; }))
+            << "switch " << switchIndex << " holds " << panel.state().getSwitchValue (switchIndex);
+        EXPECT_EQ (panel.editor().getSwitch (switchIndex).getValue(), (double) expected);
+    };
+
+    pressRow (6, 1, 0.5f);          // the narrow middle area left of LowCutL
+    pressRow (5, 1, 0.0f);
+
+    pressRow (8, 2, 1.0f);          // Link toggles between 0 and 1
+    pressRow (8, 2, 0.0f);
+    pressRow (8, 2, 1.0f);
+
+    pressRow (4, 1, 0.5f);          // LowCutL steps 0, 0.5, 1 and back to 0
+    pressRow (4, 1, 1.0f);
+    pressRow (4, 1, 0.0f);
+
+    // The saved state holds what the clicks set.
+    EXPECT_EQ (documentOf (panel.processor()),
+               asText (wrapDocument (documentText (elementOrder,
+                                                   { "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "0", "0" },
+                                                   true))));
+}
+
+TEST_F (DroskEditor, AStateLoadedWhileOpenMovesEveryControlAtTheNextTick)
+{
+    OpenPanel panel (makeDrosk());
+    const std::vector<std::string> values { "1", "2", "3", "4", "5", "6", "7", "12", "1", "0.5", "1", "1", "0" };
+    const auto document = wrapDocument (documentText (elementOrder, values, false));
+    panel.processor().setStateInformation (document.getData(), (int) document.getSize());
+
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (3).getValue() == 1.0; }));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ (panel.editor().getKnob (i).getValue(), (double) (i + 1)) << "knob " << i;
+    EXPECT_EQ (panel.editor().getKnob (7).getValue(), 10.0);
+    EXPECT_TRUE (pumpUntil ([&] { return panel.state().getKnobValue (7) == 10.0f; }));   // clamped back
+    EXPECT_EQ (panel.editor().getSwitch (1).getValue(), 0.5);
+}
+
+TEST_F (DroskEditor, NoUpdateObjectBeforeTheFirstRequestAndEachCheckItsOwn)
+{
+    OpenPanel panel (makeDrosk());
+    checkNoUpdateObjectBeforeTheFirstRequest (panel, server);
+    ASSERT_FALSE (server.requests().empty());
+    EXPECT_EQ (server.requests().front().method, "GET");
+}
+
+TEST_F (DroskEditor, TwoRunningChecksShowOnlyTheSecondAnswer)
+{
+    OpenPanel panel (makeDrosk());
+    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
+}
+
+TEST_F (DroskEditor, ASilentCheckWaitsAndANewRequestStartsAtOnce)
+{
+    OpenPanel panel (makeDrosk());
+    checkASilentCheckWaitsAndANewRequestStartsAtOnce (panel, server);
+}

@@ -1,0 +1,279 @@
+// Falder as its processor makes it: the table, the strips and ranges its editor
+// gives the knobs, the sizes of its one-pixel-short photograph, a press through the
+// real window where two click areas overlap, its documents, and one update object
+// per request against a server on 127.0.0.1.
+#include "PanelProductChecks.h"
+#include "LoopbackHttpServer.h"
+
+#include "FalderAudioProcessor.h"
+#include "FalderPanel.h"
+
+using namespace productChecks;
+
+namespace
+{
+    class Falder : public ::testing::Test
+    {
+    protected:
+        TemporaryHome home;
+    };
+
+    std::unique_ptr<PanelAudioProcessor> falder() { return std::make_unique<FalderAudioProcessor>(); }
+
+    bool sizedTo (OpenPanel& panel, float scale, juce::Rectangle<int> size)
+    {
+        panel.state().setScale (scale);
+        return pumpUntil ([&] { return panel.editor().getLocalBounds() == size; });
+    }
+}
+
+TEST_F (Falder, TableThroughTheGetters)
+{
+    FalderAudioProcessor processor;
+    const auto& layout = *processor.getPanelLayout();
+
+    EXPECT_EQ (processor.getName(), "Falder");
+    EXPECT_EQ (layout.getProductName(), "");
+    EXPECT_EQ (layout.getBaseWidth(), 800);
+    EXPECT_EQ (layout.getBaseHeight(), 219);
+
+    std::vector<Hotspot> hotspots;
+    // Up, toggle and down over every switch; a middle area left of the toggle area
+    // of the two 3-position switches.
+    const std::pair<int, int> columns[] = { { 149, 30 }, { 194, 30 }, { 237, 25 }, { 275, 30 }, { 316, 30 },
+                                            { 358, 30 }, { 401, 30 }, { 448, 30 }, { 495, 25 } };
+    for (int s = 0; s < 9; ++s)
+    {
+        for (int action = 0; action < 3; ++action)
+            hotspots.push_back ({ s, action, columns[s].first, 160 + 15 * action, columns[s].second, 15 });
+        if (s == 2 || s == 8)
+            hotspots.push_back ({ s, 3, columns[s].first - 15, 175, 15, 15 });
+    }
+
+    expectTable (layout,
+                 { { "Input",        84, 24, 60, 60, 10, false },
+                   { "LowFreq",     175, 22, 60, 60,  7, true  },
+                   { "MidFreq",     260, 24, 60, 60, 10, true  },
+                   { "HighFreq",    340, 24, 60, 60, 10, true  },
+                   { "Compression", 432, 24, 60, 60, 10, false },
+                   { "Gain",         85, 94, 60, 60, 10, false },
+                   { "LowBoost",    176, 94, 60, 60, 10, false },
+                   { "MidCut",      258, 94, 60, 60, 10, false },
+                   { "BoostHigh",   339, 94, 63, 63, 10, false },
+                   { "Output",      431, 94, 60, 60, 10, false },
+                   { "Meter",       662, 20, 60, 60,  4, true  } },
+                 { { "Mic",           130, 152, 60, 60, 2 },
+                   { "48V",           177, 152, 60, 60, 2 },
+                   { "LowCut",        220, 152, 60, 60, 3 },
+                   { "Phasendrehung", 258, 152, 60, 60, 2 },
+                   { "EQ-Bypass",     300, 152, 60, 60, 2 },
+                   { "EQ-Comp",       340, 152, 60, 60, 2 },
+                   { "EQ-Tube",       383, 152, 60, 60, 2 },
+                   { "Opto-Comp",     431, 152, 60, 60, 2 },
+                   { "Comp-Mode",     478, 152, 60, 60, 3 } },
+                 hotspots);
+}
+
+TEST_F (Falder, StripsRangesAndFrames)
+{
+    OpenPanel panel (falder());
+    auto& editor = panel.editor();
+
+    struct Strip { int width, height, frames; double maximum, interval; };
+    const Strip continuous41 { 250, 10250, 41, 10.0, 0.0 };
+    const Strip stepped41 { 250, 10250, 41, 1.0, (double) (1.0f / 10.0f) };
+    const Strip knobStrips[] = {
+        continuous41, { 250, 1750, 7, 1.0, (double) (1.0f / 7.0f) }, stepped41, stepped41,
+        continuous41, continuous41, continuous41, continuous41, continuous41, continuous41,
+        { 124, 496, 4, 1.0, 0.25 },
+    };
+    for (int i = 0; i < 11; ++i)
+    {
+        SCOPED_TRACE (panel.layout().getKnobName (i));
+        const auto& e = knobStrips[i];
+        auto& knob = editor.getKnob (i);
+        EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.width, e.height));
+        EXPECT_EQ (knob.getFrameCount(), e.frames);
+        EXPECT_EQ (knob.getMaximum(), e.maximum);
+        EXPECT_EQ (knob.getInterval(), e.interval);
+    }
+
+    for (int j = 0; j < 9; ++j)
+    {
+        SCOPED_TRACE (panel.layout().getSwitchName (j));
+        const bool threePositions = j == 2 || j == 8;
+        EXPECT_EQ (editor.getSwitch (j).getFilmStrip().getBounds(),
+                   juce::Rectangle<int> (0, 0, 248, threePositions ? 744 : 496));
+    }
+
+    // Every position of the stepped knobs, and a knob that is not stepped.
+    struct Positions { int knob; int steps; std::vector<int> frames; };
+    const Positions positions[] = {
+        { 1, 7, { 0, 0, 1, 2, 3, 4, 5, 6 } },                        // LowFreq
+        { 2, 10, { 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40 } },      // MidFreq
+        { 3, 10, { 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40 } },      // HighFreq
+        { 10, 4, { 0, 0, 1, 2, 3 } },                                // Meter
+    };
+    for (const auto& p : positions)
+    {
+        auto& knob = editor.getKnob (p.knob);
+        for (int k = 0; k <= p.steps; ++k)
+        {
+            knob.setValue ((double) k / p.steps, juce::sendNotificationSync);
+            EXPECT_EQ (knob.getFrameToDraw(), p.frames[(size_t) k]) << panel.layout().getKnobName (p.knob) << " position " << k;
+        }
+    }
+    auto& input = editor.getKnob (0);
+    input.setValue (5.0, juce::sendNotificationSync);
+    EXPECT_EQ (input.getFrameToDraw(), 20);
+    input.setValue (10.0, juce::sendNotificationSync);
+    EXPECT_EQ (input.getFrameToDraw(), 40);
+}
+
+TEST_F (Falder, SizesAtTheFiveScalesAndThePhotographAtXL)
+{
+    OpenPanel panel (falder());
+    const std::pair<float, juce::Rectangle<int>> sizes[] = {
+        { 0.0f, { 800, 219 } }, { 0.25f, { 1000, 273 } }, { 0.5f, { 1200, 328 } },
+        { 0.75f, { 1400, 383 } }, { 1.0f, { 1600, 438 } },
+    };
+    for (const auto& [scale, size] : sizes)
+        EXPECT_TRUE (sizedTo (panel, scale, size)) << "scale " << scale;
+
+    // The 1600 x 439 photograph is squeezed whole into 1600 x 438: its last row is
+    // drawn on the editor's last row, no rows cut off. A corner without controls.
+    const auto photograph = juce::ImageFileFormat::loadFrom (falderProduct().background.data,
+                                                             (size_t) falderProduct().background.size);
+    ASSERT_EQ (photograph.getBounds(), juce::Rectangle<int> (0, 0, 1600, 439));
+    const auto painted = panel.editor().createComponentSnapshot ({ 0, 0, 1600, 438 }, false, 1.0f);
+
+    juce::Image expected (juce::Image::RGB, 1600, 438, true);
+    {
+        juce::Graphics g (expected);
+        g.drawImage (photograph, 0, 0, 1600, 438, 0, 0, 1600, 439, false);
+    }
+    for (const auto& point : { juce::Point<int> (10, 437), juce::Point<int> (1590, 437), juce::Point<int> (1590, 400) })
+    {
+        const auto a = painted.getPixelAt (point.x, point.y), b = expected.getPixelAt (point.x, point.y);
+        EXPECT_NEAR (a.getRed(), b.getRed(), 8) << point.toString();
+        EXPECT_NEAR (a.getGreen(), b.getGreen(), 8) << point.toString();
+        EXPECT_NEAR (a.getBlue(), b.getBlue(), 8) << point.toString();
+        EXPECT_NE (a, juce::Colours::white) << point.toString();
+    }
+}
+
+TEST_F (Falder, RectanglesTruncatedAtScale)
+{
+    OpenPanel panel (falder());
+    struct Case { float scale; juce::Rectangle<int> boostHigh, row28; };
+    const Case cases[] = {
+        { 0.25f, { 423, 117, 78, 78 }, { 600, 218, 18, 18 } },
+        { 0.5f,  { 508, 141, 94, 94 }, { 720, 262, 22, 22 } },
+        { 0.75f, { 593, 164, 110, 110 }, { 840, 306, 26, 26 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("scale " + std::to_string (c.scale));
+        ASSERT_TRUE (sizedTo (panel, c.scale, { PanelEditor::scaled (800, c.scale), PanelEditor::scaled (219, c.scale) }));
+        EXPECT_EQ (panel.editor().getKnob (8).getBounds(), c.boostHigh);
+        EXPECT_EQ (panel.editor().getHotspot (28).getBounds(), c.row28);
+    }
+}
+
+TEST_F (Falder, PressWhereTwoClickAreasOverlapReachesTheFrontOne)
+{
+    OpenPanel panel (falder());
+    ASSERT_TRUE (panel.bringToFront());
+    ASSERT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (800, 219));
+
+    // (222, 180) lies in row 4 (48V, toggle) and in row 9 (LowCut, middle), which
+    // was brought to the front later.
+    const auto at = panel.screenPoint (panel.editor(), { 222, 180 });
+    ASSERT_EQ (Xdotool::run (pointerAt (at) + " click 1"), 0);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (2).getValue() == 0.5; }));
+
+    EXPECT_EQ (panel.state().getSwitchValue (2), 0.5f);
+    EXPECT_EQ (panel.state().getSwitchValue (1), 0.0f);
+    EXPECT_EQ (panel.editor().getSwitch (1).getValue(), 0.0);
+}
+
+TEST_F (Falder, ToggleWalksThreePositionsAndFlipsTwo)
+{
+    OpenPanel panel (falder());
+
+    // (row, switch, values after each of three clicks)
+    struct Case { int row, switchIndex; float after[3]; };
+    const Case cases[] = {
+        { 26, 8, { 0.5f, 1.0f, 0.0f } },    // Comp-Mode, toggle
+        { 1,  0, { 1.0f, 0.0f, 1.0f } },    // Mic, toggle
+        { 28, 8, { 0.5f, 0.5f, 0.5f } },    // Comp-Mode, middle
+    };
+    for (const auto& c : cases)
+    {
+        panel.state().setSwitchValue (c.switchIndex, 0.0f);
+        panel.editor().getSwitch (c.switchIndex).setValue (0.0);
+        for (float expected : c.after)
+        {
+            panel.state().postHotspotClick (c.row);
+            ASSERT_TRUE (panel.waitForTick());
+            EXPECT_EQ (panel.state().getSwitchValue (c.switchIndex), expected) << "row " << c.row;
+        }
+    }
+}
+
+TEST_F (Falder, DocumentsInAndOut)
+{
+    FalderAudioProcessor processor;
+    const char* const names[] = { "Input", "LowFreq", "MidFreq", "HighFreq", "Compression", "Gain", "LowBoost",
+                                  "MidCut", "BoostHigh", "Output", "Meter", "Mic", "48V", "LowCut", "Phasendrehung",
+                                  "EQ-Bypass", "EQ-Comp", "EQ-Tube", "Opto-Comp", "Comp-Mode" };
+    std::vector<std::pair<std::string, std::string>> fresh;
+    for (const char* name : names)
+        fresh.emplace_back (name, "0");
+    EXPECT_EQ (savedElements (processor), fresh);
+
+    const auto document = productChecks::document ({ { "lowcut", 0.5 }, { "METER", 0.75 }, { "Bypass", 1.0 } });
+    processor.setStateInformation (document.getData(), (int) document.getSize());
+
+    auto& state = *processor.getPanelState();
+    EXPECT_TRUE (state.consumeStateChanged());
+    EXPECT_EQ (state.getSwitchValue (2), 0.5f);
+    EXPECT_EQ (state.getKnobValue (10), 0.75f);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (state.getKnobValue (i), 0.0f) << names[i];
+    for (int j = 0; j < 9; ++j)
+        if (j != 2)
+            EXPECT_EQ (state.getSwitchValue (j), 0.0f) << names[11 + j];
+}
+
+TEST_F (Falder, EveryUpdateRequestGetsANewObject)
+{
+    LoopbackHttpServer server;
+    server.respondWith ([] (const LoopbackHttpServer::Request&)
+    {
+        LoopbackHttpServer::Response r;
+        r.body = R"({"version":"1.0.3","update":false,"path":"/downloads/falder"})";
+        return r;
+    });
+    setSiteRoot (server.root());
+
+    {
+        OpenPanel panel (falder());
+        DialogCloser dialogs;
+        EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr);
+        EXPECT_TRUE (panel.waitForTick());
+        EXPECT_TRUE (dialogs.titles().empty()) << "no object, nothing to show";
+
+        std::vector<std::shared_ptr<CheckRecallUpdates>> objects;
+        for (size_t n = 1; n <= 2; ++n)
+        {
+            panel.state().setUpdateRequested();
+            ASSERT_TRUE (pumpUntil ([&] { return dialogs.titles().size() == n; }));
+            objects.push_back (panel.editor().getUpdateCheck());
+        }
+        EXPECT_NE (objects[0], objects[1]);
+        EXPECT_EQ (dialogs.titles(), (std::vector<juce::String> { "No update available", "No update available" }));
+    }
+
+    setSiteRoot ({});
+}

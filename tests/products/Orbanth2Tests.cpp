@@ -1,0 +1,316 @@
+// Orbanth2 as its processor makes it: the table, the strips and ranges its editor
+// gives the knobs, presses on the Bypass click areas through the real window, the
+// saved document and documents of other products, and one update object per
+// request against a server on 127.0.0.1.
+#include "PanelProductChecks.h"
+#include "LoopbackHttpServer.h"
+
+#include "Orbanth2AudioProcessor.h"
+#include "Orbanth2Panel.h"
+#include "SaffelAudioProcessor.h"
+#include "VelmoraAudioProcessor.h"
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+using namespace productChecks;
+
+namespace
+{
+    class Orbanth2 : public ::testing::Test
+    {
+    protected:
+        TemporaryHome home;
+    };
+
+    std::unique_ptr<PanelAudioProcessor> orbanth2() { return std::make_unique<Orbanth2AudioProcessor>(); }
+}
+
+TEST_F (Orbanth2, TableThroughTheGetters)
+{
+    Orbanth2AudioProcessor processor;
+    const auto& layout = *processor.getPanelLayout();
+
+    EXPECT_EQ (processor.getName(), "Orbanth2");
+    EXPECT_EQ (layout.getProductName(), "");
+    EXPECT_EQ (layout.getBaseWidth(), 800);
+    EXPECT_EQ (layout.getBaseHeight(), 146);
+
+    expectTable (layout,
+                 { { "Timing",    140, 15, 63, 63, 11, true  },
+                   { "Makeup",    257, 16, 63, 63, 10, false },
+                   { "FluxMode",  376, 13, 60, 60,  3, false },
+                   { "Threshold",  90, 74, 63, 63, 10, false },
+                   { "Ratio",     192, 74, 63, 63, 10, false },
+                   { "Intensity", 322, 74, 63, 63, 10, false },
+                   { "Output",    422, 74, 63, 63, 10, false } },
+                 { { "Bypass", 63, 15, 60, 60, 2 } },
+                 { { 0, 0, 78, 20, 35, 15 },
+                   { 0, 1, 78, 35, 35, 15 },
+                   { 0, 2, 78, 50, 35, 15 } });
+}
+
+TEST_F (Orbanth2, StripsAndRangesByStepCount)
+{
+    OpenPanel panel (orbanth2());
+
+    struct Expected { int control; int stripWidth, stripHeight, frames; double maximum, interval; };
+    const double timingInterval = (double) (1.0f / 11.0f);
+    const Expected knobs[] = {
+        { 0, 250,  2750, 11,  1.0, timingInterval },
+        { 1, 250, 10250, 41, 10.0, 0.0 },
+        { 2, 124,   372,  3, 10.0, 0.0 },
+        { 3, 250, 10250, 41, 10.0, 0.0 },
+        { 4, 250, 10250, 41, 10.0, 0.0 },
+        { 5, 250, 10250, 41, 10.0, 0.0 },
+        { 6, 250, 10250, 41, 10.0, 0.0 },
+    };
+    for (const auto& e : knobs)
+    {
+        SCOPED_TRACE (panel.layout().getKnobName (e.control));
+        auto& knob = panel.editor().getKnob (e.control);
+        EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.stripWidth, e.stripHeight));
+        EXPECT_EQ (knob.getFrameCount(), e.frames);
+        EXPECT_EQ (knob.getMinimum(), 0.0);
+        EXPECT_EQ (knob.getMaximum(), e.maximum);
+        EXPECT_EQ (knob.getInterval(), e.interval);
+    }
+
+    auto& bypass = panel.editor().getSwitch (0);
+    EXPECT_EQ (bypass.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 248, 496));
+    EXPECT_EQ (bypass.getFrameCount(), 2);
+}
+
+TEST_F (Orbanth2, TimingPositionsAndFluxModeFrames)
+{
+    OpenPanel panel (orbanth2());
+
+    // Twelve positions k/11; the 11-frame strip shows frame 0 for the two lowest.
+    auto& timing = panel.editor().getKnob (0);
+    const int timingFrames[] = { 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+    for (int k = 0; k <= 11; ++k)
+    {
+        timing.setValue (k / 11.0, juce::sendNotificationSync);
+        EXPECT_EQ (timing.getFrameToDraw(), timingFrames[k]) << "position " << k;
+        EXPECT_FLOAT_EQ (panel.state().getKnobValue (0), (float) timing.getValue());
+    }
+    timing.setValue (0.53, juce::sendNotificationSync);
+    EXPECT_EQ (timing.getValue(), 6 * (double) (1.0f / 11.0f)) << "snaps to the nearest of the twelve positions";
+
+    // Continuous over 0 to 10 on the 3-frame strip.
+    auto& fluxMode = panel.editor().getKnob (2);
+    const std::pair<double, int> fluxFrames[] = { { 0.0, 0 }, { 4.999, 0 }, { 5.0, 1 }, { 9.999, 1 }, { 10.0, 2 } };
+    for (const auto& [value, frame] : fluxFrames)
+    {
+        fluxMode.setValue (value, juce::sendNotificationSync);
+        EXPECT_EQ (fluxMode.getFrameToDraw(), frame) << "at " << value;
+        EXPECT_FLOAT_EQ (panel.state().getKnobValue (2), (float) value);
+    }
+}
+
+namespace
+{
+    // Orbanth2 with Timing given a step count the strip choice does not list.
+    struct UnlistedStepsProcessor : PanelAudioProcessor
+    {
+        static const PanelProduct& product()
+        {
+            static std::vector<KnobRow> knobs (orbanth2PanelTable().knobs, orbanth2PanelTable().knobs + orbanth2PanelTable().knobCount);
+            static const PanelTable table = [&]
+            {
+                knobs[0].steps = 9;
+                auto t = orbanth2PanelTable();
+                t.knobs = knobs.data();
+                return t;
+            }();
+            const auto& base = orbanth2Product();
+            static const PanelProduct p { base.pluginName, table, base.background, base.strips, base.knobStrips,
+                                          base.otherKnobStrip, base.twoPositionSwitchStrip, base.otherSwitchStrip,
+                                          base.updateObjects, base.updateRequest, base.layoutWritesSettings,
+                                          base.steppedKnobsGetRange, base.stateHasDeclaration };
+            return p;
+        }
+
+        UnlistedStepsProcessor() : PanelAudioProcessor (product()) {}
+        juce::AudioProcessorEditor* createEditor() override
+        {
+            return new PanelEditor (*this, getPanelLayout(), getPanelState());
+        }
+    };
+}
+
+TEST_F (Orbanth2, KnobWithUnlistedStepCountDrawsNothingButTurnsAndStores)
+{
+    OpenPanel panel (std::make_unique<UnlistedStepsProcessor>());
+    ASSERT_TRUE (panel.bringToFront());
+
+    auto& knob = panel.editor().getKnob (0);
+    EXPECT_FALSE (knob.getFilmStrip().isValid());
+    EXPECT_EQ (knob.getFrameToDraw(), -1);
+
+    const auto picture = knob.createComponentSnapshot (knob.getLocalBounds(), false, 1.0f);
+    bool anyPixel = false;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            anyPixel = anyPixel || picture.getPixelAt (x, y).getAlpha() != 0;
+    EXPECT_FALSE (anyPixel);
+
+    // A real upward drag turns it.
+    const auto centre = panel.screenCentre (knob);
+    ASSERT_EQ (Xdotool::run (pointerAt (centre) + " sleep 0.1 mousedown 1 sleep 0.1 "
+                             + pointerAt (centre.translated (0, -20)) + " sleep 0.1 "
+                             + pointerAt (centre.translated (0, -60)) + " sleep 0.1 mouseup 1"), 0);
+    ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() > 0.0; }));
+
+    EXPECT_FLOAT_EQ (panel.state().getKnobValue (0), (float) knob.getValue());
+    const auto elements = savedElements (panel.processor());
+    ASSERT_FALSE (elements.empty());
+    EXPECT_EQ (elements[0].first, "Timing");
+    EXPECT_EQ (elements[0].second, juce::String ((float) knob.getValue()).toStdString());
+}
+
+TEST_F (Orbanth2, BypassClickAreasThroughTheRealWindow)
+{
+    OpenPanel panel (orbanth2());
+    ASSERT_TRUE (panel.bringToFront());
+    auto& bypass = panel.editor().getSwitch (0);
+
+    // picture: what a drag left the switch showing before the press (-1: as stored).
+    struct Press { int row; double picture; float expected; };
+    const Press presses[] = {
+        { 1, -1.0, 1.0f },      // toggle from 0
+        { 1, -1.0, 0.0f },      // and back
+        { 0, -1.0, 1.0f },      // up
+        { 2,  1.0, 0.0f },      // down, whatever it shows
+        { 0,  0.0, 1.0f },      // up, whatever it shows
+    };
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE ("row " + std::to_string (press.row));
+        if (press.picture >= 0.0)
+            bypass.setValue (press.picture, juce::dontSendNotification);
+
+        ASSERT_EQ (Xdotool::run (pointerAt (panel.screenCentre (panel.editor().getHotspot (press.row))) + " click 1"), 0);
+        ASSERT_TRUE (pumpUntil ([&] { return bypass.getValue() == (double) press.expected; }));
+        EXPECT_EQ (panel.state().getSwitchValue (0), press.expected);
+    }
+}
+
+TEST_F (Orbanth2, EditorSizesAtTheFiveScales)
+{
+    OpenPanel panel (orbanth2());
+
+    const std::pair<float, juce::Rectangle<int>> sizes[] = {
+        { 0.0f,  { 800, 146 } }, { 0.25f, { 1000, 182 } }, { 0.5f, { 1200, 219 } },
+        { 0.75f, { 1400, 255 } }, { 1.0f, { 1600, 292 } },
+    };
+    for (const auto& [scale, size] : sizes)
+    {
+        panel.state().setScale (scale);
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getLocalBounds() == size; })) << "scale " << scale;
+    }
+
+    // At "XL" every control is twice its table size.
+    EXPECT_EQ (panel.editor().getSwitch (0).getBounds(), juce::Rectangle<int> (126, 30, 120, 120));
+    EXPECT_EQ (panel.editor().getKnob (0).getBounds(), juce::Rectangle<int> (280, 30, 126, 126));
+    EXPECT_EQ (panel.editor().getHotspot (2).getBounds(), juce::Rectangle<int> (156, 100, 70, 30));
+}
+
+TEST_F (Orbanth2, FreshDocumentHoldsEightElementsInOrder)
+{
+    Orbanth2AudioProcessor processor;
+    const std::vector<std::pair<std::string, std::string>> expected {
+        { "Timing", "0" }, { "Makeup", "0" }, { "FluxMode", "0" }, { "Threshold", "0" },
+        { "Ratio", "0" }, { "Intensity", "0" }, { "Output", "0" }, { "Bypass", "0" },
+    };
+    EXPECT_EQ (savedElements (processor), expected);
+}
+
+TEST_F (Orbanth2, DocumentsOfOtherProductsSetOnlyTheNamesTheyShare)
+{
+    // Documents as the other plug-ins save them, every value distinct and not 0.25.
+    SaffelAudioProcessor saffel;
+    VelmoraAudioProcessor velmora;
+    for (PanelAudioProcessor* other : { (PanelAudioProcessor*) &saffel, (PanelAudioProcessor*) &velmora })
+    {
+        auto& s = *other->getPanelState();
+        for (int i = 0; i < s.getKnobCount(); ++i)
+            s.setKnobValue (i, 1.0f + (float) i);
+        for (int j = 0; j < s.getSwitchCount(); ++j)
+            s.setSwitchValue (j, 1.0f);
+    }
+
+    struct Case { PanelAudioProcessor* other; std::vector<std::string> taken; };
+    const Case cases[] = {
+        { &saffel, { "Threshold", "Ratio", "Output", "Bypass" } },
+        { &velmora, { "Bypass" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.other->getName());
+        std::map<std::string, std::string> otherValues;
+        for (const auto& [tag, text] : savedElements (*c.other))
+            otherValues[tag] = text;
+
+        Orbanth2AudioProcessor processor;
+        auto& state = *processor.getPanelState();
+        for (int i = 0; i < 7; ++i)
+            state.setKnobValue (i, 0.25f);
+        state.setSwitchValue (0, 0.25f);
+
+        const auto document = savedState (*c.other);
+        processor.setStateInformation (document.getData(), (int) document.getSize());
+        EXPECT_TRUE (state.consumeStateChanged());
+
+        for (const auto& [tag, text] : savedElements (processor))
+        {
+            const bool taken = std::find (c.taken.begin(), c.taken.end(), tag) != c.taken.end();
+            EXPECT_EQ (text, taken ? otherValues[tag] : "0.25") << tag;
+        }
+    }
+}
+
+TEST_F (Orbanth2, EveryUpdateRequestGetsANewObjectAndOnlyTheNewestIsShown)
+{
+    LoopbackHttpServer server;
+    std::atomic<int> requests { 0 };
+    server.respondWith ([&] (const LoopbackHttpServer::Request&)
+    {
+        LoopbackHttpServer::Response r;
+        if (requests++ == 0)
+        {
+            // The first answer comes after the second request was made.
+            std::this_thread::sleep_for (std::chrono::milliseconds (800));
+            r.body = R"({"version":"1.0.4","update":true,"path":"/downloads/orbanth2"})";
+        }
+        else
+        {
+            r.body = R"({"version":"1.0.3","update":false,"path":"/downloads/orbanth2"})";
+        }
+        return r;
+    });
+    setSiteRoot (server.root());
+
+    {
+        OpenPanel panel (orbanth2());
+        EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr) << "none before the first request";
+
+        DialogCloser dialogs;
+        panel.state().setUpdateRequested();
+        ASSERT_TRUE (pumpUntil ([&] { return requests.load() == 1; }));
+        const auto first = panel.editor().getUpdateCheck();
+        ASSERT_NE (first, nullptr);
+
+        panel.state().setUpdateRequested();
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getUpdateCheck() != first; }));
+        ASSERT_TRUE (pumpUntil ([&] { return ! dialogs.titles().empty() && ! first->isWorkerRunning(); }));
+        pumpFor (500);
+
+        EXPECT_EQ (first->getResult(), CheckRecallUpdates::updateAvailable) << "answered into the old object";
+        EXPECT_EQ (dialogs.titles(), std::vector<juce::String> { "No update available" });
+    }
+
+    setSiteRoot ({});
+}

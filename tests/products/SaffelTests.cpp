@@ -1,0 +1,288 @@
+// The Saffel panel: its table through the getters, its state document, and its
+// editor in a real window on the X server (strip choice by step count, ranges,
+// overlapping controls under real presses, sizes, the update-check policy).
+#include "DroskSaffelSupport.h"
+#include "SaffelAudioProcessor.h"
+#include "SaffelPanel.h"
+
+namespace
+{
+    struct KnobCase   { const char* name; int x, y, w, h, steps; bool stepped; };
+    struct SwitchCase { const char* name; int x, y, w, h, positions; };
+    struct RowCase    { int switchIndex, action, x, y, w, h; };
+
+    const KnobCase expectedKnobs[] = {
+        { "LowBoost",  119, 13, 60, 60,  6, true  },
+        { "LowFreq",   210, 13, 60, 60,  6, true  },
+        { "HighFreq",  301, 13, 60, 60,  6, true  },
+        { "HighBoost", 392, 13, 60, 60,  6, true  },
+        { "Output",    481, 15, 60, 60, 10, false },
+        { "Threshold", 162, 77, 60, 60, 10, false },
+        { "Attack",    256, 75, 60, 60,  6, false },
+        { "Release",   346, 75, 60, 60,  5, true  },
+        { "Ratio",     439, 75, 60, 60,  4, true  },
+    };
+
+    const SwitchCase expectedSwitches[] = {
+        { "Bypass",          50, 12, 60, 60, 2 },
+        { "SidechainLowcut", 53, 74, 60, 60, 3 },
+        { "Comp-Eq",         83, 74, 60, 60, 2 },
+    };
+
+    const RowCase expectedRows[] = {
+        { 0, 0,  65,  18, 35, 13 }, { 0, 1,  65,  34, 35, 15 }, { 0, 2,  65,  50, 35, 15 },
+        { 1, 0,  69,  81, 28, 13 }, { 1, 1,  73,  98, 17, 13 }, { 1, 2,  69, 115, 28, 13 },
+        { 1, 3,  48,  98, 28, 13 },
+        { 2, 0, 102,  81, 28, 13 }, { 2, 1, 102,  98, 28, 13 }, { 2, 2, 102, 115, 28, 13 },
+    };
+
+    const std::vector<std::string> elementOrder {
+        "LowBoost", "LowFreq", "HighFreq", "HighBoost", "Output", "Threshold", "Attack", "Release", "Ratio",
+        "Bypass", "SidechainLowcut", "Comp-Eq"
+    };
+
+    enum { lowBoost, lowFreq, highFreq, highBoost, output, threshold, attack, release, ratio };
+    enum { bypass, sidechainLowcut, compEq };
+
+    std::unique_ptr<PanelAudioProcessor> makeSaffel() { return std::make_unique<SaffelAudioProcessor>(); }
+
+    juce::Rectangle<int> hotspotRect (const PanelLayout& layout, int k)
+    {
+        return { layout.getHotspotX (k), layout.getHotspotY (k), layout.getHotspotW (k), layout.getHotspotH (k) };
+    }
+
+    // Loads a stored value as a host's state load does and waits until the knob
+    // shows the value it keeps and its notification has stored that value back.
+    void loadValue (OpenPanel& panel, int knob, float stored, float kept)
+    {
+        panel.state().setKnobValue (knob, stored);
+        panel.state().setStateChanged();
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            return std::abs (panel.editor().getKnob (knob).getValue() - (double) kept) < 1e-6
+                && std::abs (panel.state().getKnobValue (knob) - kept) < 1e-6f;
+        }));
+    }
+}
+
+TEST (SaffelTable, EveryRowThroughTheGetters)
+{
+    SaffelAudioProcessor processor;
+    const auto& layout = *processor.getPanelLayout();
+
+    EXPECT_EQ (processor.getName(), "Saffel");
+    EXPECT_EQ (layout.getProductName(), "Saffel");
+    EXPECT_EQ (layout.getBaseWidth(), 800);
+    EXPECT_EQ (layout.getBaseHeight(), 146);
+
+    ASSERT_EQ (layout.getKnobCount(), 9);
+    for (int i = 0; i < 9; ++i)
+    {
+        SCOPED_TRACE ("knob " + std::to_string (i));
+        const auto& e = expectedKnobs[i];
+        EXPECT_EQ (layout.getKnobName (i), e.name);
+        EXPECT_EQ (layout.getKnobX (i), e.x);
+        EXPECT_EQ (layout.getKnobY (i), e.y);
+        EXPECT_EQ (layout.getKnobW (i), e.w);
+        EXPECT_EQ (layout.getKnobH (i), e.h);
+        EXPECT_EQ (layout.getKnobSteps (i), e.steps);
+        EXPECT_EQ (layout.isKnobStepped (i), e.stepped);
+    }
+
+    ASSERT_EQ (layout.getSwitchCount(), 3);
+    for (int j = 0; j < 3; ++j)
+    {
+        SCOPED_TRACE ("switch " + std::to_string (j));
+        const auto& e = expectedSwitches[j];
+        EXPECT_EQ (layout.getSwitchName (j), e.name);
+        EXPECT_EQ (layout.getSwitchX (j), e.x);
+        EXPECT_EQ (layout.getSwitchY (j), e.y);
+        EXPECT_EQ (layout.getSwitchW (j), e.w);
+        EXPECT_EQ (layout.getSwitchH (j), e.h);
+        EXPECT_EQ (layout.getSwitchSteps (j), e.positions);
+    }
+
+    ASSERT_EQ (layout.getHotspotCount(), 10);
+    for (int k = 0; k < 10; ++k)
+    {
+        SCOPED_TRACE ("row " + std::to_string (k));
+        const auto& e = expectedRows[k];
+        EXPECT_EQ (layout.getHotspotSwitch (k), e.switchIndex);
+        EXPECT_EQ (layout.getHotspotAction (k), e.action);
+        EXPECT_EQ (hotspotRect (layout, k), juce::Rectangle<int> (e.x, e.y, e.w, e.h));
+    }
+}
+
+TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
+{
+    SaffelAudioProcessor processor;
+    EXPECT_EQ (elementNames (*processor.getPanelLayout()), elementOrder);
+    EXPECT_EQ (documentOf (processor),
+               asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (12, "0"), true))));
+}
+
+class SaffelEditor : public ::testing::Test
+{
+protected:
+    SaffelEditor()  { setSiteRoot (server.root()); }
+    ~SaffelEditor() override { setSiteRoot ({}); }
+
+    TemporaryHome home;
+    LoopbackHttpServer server;
+};
+
+// The strip follows the step count alone; the range follows "stepped".
+TEST_F (SaffelEditor, StripsAndRangesByStepCount)
+{
+    OpenPanel panel (makeSaffel());
+
+    struct SetUp { int knob, frames; double maximum, interval; };
+    const SetUp cases[] = {
+        { lowBoost, 6, 1.0, 1.0 / 6 }, { lowFreq, 6, 1.0, 1.0 / 6 }, { highFreq, 6, 1.0, 1.0 / 6 },
+        { highBoost, 6, 1.0, 1.0 / 6 }, { output, 41, 10.0, 0.0 }, { threshold, 41, 10.0, 0.0 },
+        { attack, 6, 10.0, 0.0 }, { release, 5, 1.0, 1.0 / 5 }, { ratio, 4, 1.0, 1.0 / 4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("knob " + std::to_string (c.knob));
+        const auto& knob = panel.editor().getKnob (c.knob);
+        EXPECT_EQ (knob.getFrameCount(), c.frames);
+        EXPECT_EQ (knob.getMinimum(), 0.0);
+        EXPECT_EQ (knob.getMaximum(), c.maximum);
+        EXPECT_EQ (knob.getInterval(), (double) (float) c.interval);   // 1 / steps in single precision
+    }
+
+    EXPECT_EQ (panel.editor().getSwitch (bypass).getFrameCount(), 2);
+    EXPECT_EQ (panel.editor().getSwitch (sidechainLowcut).getFrameCount(), 3);
+    EXPECT_EQ (panel.editor().getSwitch (compEq).getFrameCount(), 2);
+}
+
+TEST_F (SaffelEditor, StoredValuesShowTheirFramesAndComeBackAsTheKnobsKeepThem)
+{
+    OpenPanel panel (makeSaffel());
+
+    struct FrameCase { int knob; float stored; int frame; float kept; };
+    const FrameCase cases[] = {
+        { attack, 5.0f, 2, 5.0f }, { attack, 10.0f, 5, 10.0f }, { attack, 7.5f, 3, 7.5f }, { attack, 12.0f, 5, 10.0f },
+        { lowBoost, 1.0f / 6, 0, 1.0f / 6 }, { lowBoost, 2.0f / 6, 1, 2.0f / 6 }, { lowBoost, 1.0f, 5, 1.0f },
+        { output, 5.0f, 20, 5.0f },
+        { ratio, 0.25f, 0, 0.25f }, { ratio, 0.5f, 1, 0.5f }, { ratio, 1.0f, 3, 1.0f },
+        { release, 0.2f, 0, 0.2f }, { release, 0.4f, 1, 0.4f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("knob " + std::to_string (c.knob) + " stored " + std::to_string (c.stored));
+        loadValue (panel, c.knob, c.stored, c.kept);
+        EXPECT_EQ (panel.editor().getKnob (c.knob).getFrameToDraw(), c.frame);
+    }
+
+    // A stored 0.3 is shown at the nearest position, 2/6, and saved so.
+    loadValue (panel, lowBoost, 0.3f, 2.0f / 6);
+    EXPECT_EQ (panel.editor().getKnob (lowBoost).getFrameToDraw(), 1);
+    EXPECT_NE (documentOf (panel.processor()).find ("<LowBoost>0.333333</LowBoost>"), std::string::npos);
+}
+
+TEST_F (SaffelEditor, SizesAtTheFiveScalesAndRowZeroScaled)
+{
+    OpenPanel panel (makeSaffel());
+    EXPECT_EQ (home.readSettings ("Saffel"), "0");
+
+    struct SizeCase { float scale; int w, h; const char* text; };
+    const SizeCase cases[] = {
+        { 0.25f, 1000, 182, "0.25" }, { 0.5f, 1200, 219, "0.5" }, { 0.75f, 1400, 255, "0.75" },
+        { 1.0f, 1600, 292, "1" }, { 0.0f, 800, 146, "0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("scale " + std::string (c.text));
+        panel.state().setScale (c.scale);
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() == c.w; }));
+        EXPECT_EQ (panel.editor().getHeight(), c.h);
+        EXPECT_EQ (home.readSettings ("Saffel"), c.text);
+
+        if (c.scale == 0.25f)
+            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (81, 22, 43, 16));
+        if (c.scale == 1.0f)
+            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (130, 36, 70, 26));
+    }
+}
+
+// Rows 4 and 6 overlap, and the three lower switches' rectangles overlap the two
+// lower switches' band: the order of the layout decides, under real presses.
+TEST_F (SaffelEditor, OverlapsAreResolvedByTheLayoutOrder)
+{
+    OpenPanel panel (makeSaffel());
+
+    // SidechainLowcut at 1: its middle area (row 6) gives 0.5, its toggle (row 4) 0.
+    const auto setSidechain = [&] (float v)
+    {
+        panel.state().setSwitchValue (sidechainLowcut, v);
+        panel.state().setStateChanged();
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (sidechainLowcut).getValue() == v; }));
+    };
+
+    setSidechain (1.0f);
+    clickPanelAt (panel, { 74, 100 });
+    EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (sidechainLowcut) == 0.5f; }));
+
+    setSidechain (1.0f);
+    clickPanelAt (panel, { 80, 100 });
+    EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (sidechainLowcut) == 0.0f; }));
+
+    clickPanelAt (panel, { 105, 100 });
+    EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (compEq) == 1.0f; }));
+    EXPECT_EQ (panel.state().getSwitchValue (sidechainLowcut), 0.0f);
+
+    // Outside every click area, in the band both lower switches share: the press
+    // moves SidechainLowcut's picture only, and no stored value changes.
+    const auto document = documentOf (panel.processor());
+    const double comp = panel.editor().getSwitch (compEq).getValue();
+    clickPanelAt (panel, { 86, 76 });
+    EXPECT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (sidechainLowcut).getValue() != 0.0; }));
+    ASSERT_TRUE (panel.waitForTick());
+    EXPECT_EQ (panel.editor().getSwitch (compEq).getValue(), comp);
+    EXPECT_EQ (documentOf (panel.processor()), document);
+}
+
+TEST_F (SaffelEditor, RepeatedClicksStepTheSwitches)
+{
+    OpenPanel panel (makeSaffel());
+    const auto& layout = panel.layout();
+
+    struct Click { int row, switchIndex; float expected; };
+    const Click clicks[] = {
+        { 4, sidechainLowcut, 0.5f }, { 4, sidechainLowcut, 1.0f }, { 4, sidechainLowcut, 0.0f },
+        { 6, sidechainLowcut, 0.5f },
+        { 8, compEq, 1.0f }, { 8, compEq, 0.0f },
+        { 0, bypass, 1.0f }, { 2, bypass, 0.0f },
+    };
+
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE ("row " + std::to_string (c.row));
+        // The centre of row 4 lies outside row 6.
+        clickPanelAt (panel, hotspotRect (layout, c.row).getCentre().translated (c.row == 4 ? 3 : 0, 0));
+        EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (c.switchIndex) == c.expected; }));
+    }
+}
+
+TEST_F (SaffelEditor, NoUpdateObjectBeforeTheFirstRequestAndEachCheckItsOwn)
+{
+    OpenPanel panel (makeSaffel());
+    checkNoUpdateObjectBeforeTheFirstRequest (panel, server);
+}
+
+TEST_F (SaffelEditor, TwoRunningChecksShowOnlyTheSecondAnswer)
+{
+    OpenPanel panel (makeSaffel());
+    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
+}
+
+TEST_F (SaffelEditor, ASilentCheckWaitsAndANewRequestStartsAtOnce)
+{
+    OpenPanel panel (makeSaffel());
+    checkASilentCheckWaitsAndANewRequestStartsAtOnce (panel, server);
+}
