@@ -53,6 +53,15 @@ function(quorvel_add_product name)
         NEEDS_CURL TRUE
         NEEDS_WEB_BROWSER FALSE)
 
+    if(NOT juce_formats)
+        # An AAX-only build has no JUCE format, and JUCE's plug-in utilities (code
+        # for its own formats) refuse to compile without one: leave them out.
+        get_target_property(libraries ${target} LINK_LIBRARIES)
+        list(REMOVE_ITEM libraries juce::juce_audio_plugin_client_utils)
+        set_target_properties(${target} PROPERTIES LINK_LIBRARIES "${libraries}")
+    endif()
+    # Two builds of one product (Drosk and Drosk_x86) share the product name.
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME "${target}_SharedCode")
     target_compile_definitions(${target} PUBLIC
         "JucePlugin_PreferredChannelConfigurations={1, 1}, {2, 2}")
     target_link_libraries(${target} PRIVATE ${ARG_PANEL_LIBRARY})
@@ -71,6 +80,7 @@ function(quorvel_add_product name)
     foreach(format IN LISTS ARG_FORMATS)
         if(TARGET ${target}_${format})
             _quorvel_finish_format_target(${target}_${format} ${format} "${name}")
+            quorvel_add_version_resource(${target}_${format} "${name}" "${ARG_VERSION}")
         endif()
     endforeach()
 endfunction()
