@@ -38,55 +38,59 @@ namespace
 
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
-    bool parse (int argc, char** argv, Options& options, juce::String& error)
+    // Empty if the arguments make sense, else what is wrong with them.
+    juce::String parse (int argc, char** argv, Options& options)
     {
         juce::StringArray args;
         for (int i = 1; i < argc; ++i)
             args.add (juce::String::fromUTF8 (argv[i]));
 
-        auto fileArgument = [&] (int& i) -> std::optional<juce::File>
-        {
-            if (i + 1 >= args.size())
-                return std::nullopt;
-            return juce::File::getCurrentWorkingDirectory().getChildFile (args[++i]);
-        };
+        const auto cwd = juce::File::getCurrentWorkingDirectory();
 
         for (int i = 0; i < args.size(); ++i)
         {
             const auto& a = args[i];
+            const bool hasValue = i + 1 < args.size();
 
-            if (a == "--info")              options.info = true;
-            else if (a == "--audio")        options.audio = true;
-            else if (a == "--load-state")   { if (! (options.loadState = fileArgument (i))) return (error = a + " needs a file"), false; }
-            else if (a == "--save-state")   { if (! (options.saveState = fileArgument (i))) return (error = a + " needs a file"), false; }
-            else if (a == "--screenshot")   { if (! (options.screenshot = fileArgument (i))) return (error = a + " needs a file"), false; }
+            if (a == "--info")
+                options.info = true;
+            else if (a == "--audio")
+                options.audio = true;
             else if (a == "--editor")
             {
                 options.editor = true;
-                if (i + 1 < args.size() && args[i + 1].containsOnly ("0123456789."))
+                if (hasValue && args[i + 1].containsOnly ("0123456789."))
                     options.editorSeconds = args[++i].getDoubleValue();
+            }
+            else if (a == "--load-state" || a == "--save-state" || a == "--screenshot")
+            {
+                if (! hasValue)
+                    return a + " needs a file";
+                auto& option = a == "--load-state" ? options.loadState
+                             : a == "--save-state" ? options.saveState : options.screenshot;
+                option = cwd.getChildFile (args[++i]);
             }
             else if (a == "--scale" || a == "--settings-folder")
             {
-                if (i + 1 >= args.size())
-                    return (error = a + " needs a value"), false;
+                if (! hasValue)
+                    return a + " needs a value";
                 (a == "--scale" ? options.scale : options.settingsFolder) = args[++i];
             }
             else if (a.startsWith ("-"))
-                return (error = "unknown option " + a), false;
+                return "unknown option " + a;
             else if (options.plugin == juce::File())
-                options.plugin = juce::File::getCurrentWorkingDirectory().getChildFile (a);
+                options.plugin = cwd.getChildFile (a);
             else
-                return (error = "more than one plug-in file"), false;
+                return "more than one plug-in file";
         }
 
         if (options.plugin == juce::File())
-            return (error = "no plug-in file"), false;
+            return "no plug-in file";
 
         if (! (options.audio || options.editor || options.loadState || options.saveState || options.screenshot))
             options.info = true;
 
-        return true;
+        return {};
     }
 
     juce::String fourCharacters (int code)
@@ -313,8 +317,8 @@ int main (int argc, char** argv)
     XSetErrorHandler (ignoreXError);
 
     Options options;
-    juce::String error;
-    if (! parse (argc, argv, options, error))
+    const auto error = parse (argc, argv, options);
+    if (error.isNotEmpty())
     {
         std::cerr << error << "\n\n" << usage;
         return 2;
