@@ -85,7 +85,7 @@ namespace StateForms
 
         const auto privateSize = (juce::uint64) juce::ByteOrder::littleEndianInt64 (bytes + size - identifierSize - 8);
         const auto trailerSize = privateSize + identifierSize + 16;
-        if (trailerSize > size)
+        if (privateSize > size || trailerSize > size)
             return chunk;
 
         return juce::MemoryBlock (bytes, (size_t) (size - trailerSize));
