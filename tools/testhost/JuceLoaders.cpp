@@ -190,7 +190,7 @@ namespace
         static VstSpeakerArrangement arrangement (int channels)
         {
             VstSpeakerArrangement a {};
-            a.type = channels == 1 ? kSpeakerArrMono : kSpeakerArrStereo;
+            a.type = channels == 0 ? kSpeakerArrEmpty : channels == 1 ? kSpeakerArrMono : kSpeakerArrStereo;
             a.numChannels = channels;
             return a;
         }
