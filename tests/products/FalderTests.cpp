@@ -184,12 +184,13 @@ TEST_F (Falder, PressWhereTwoClickAreasOverlapReachesTheFrontOne)
 {
     OpenPanel panel (falder());
     ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());   // mapped, focused and ticking before the first press
     ASSERT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (800, 219));
 
     // (222, 180) lies in row 4 (48V, toggle) and in row 9 (LowCut, middle), which
     // was brought to the front later.
     const auto at = panel.screenPoint (panel.editor(), { 222, 180 });
-    ASSERT_EQ (Xdotool::run (pointerAt (at) + " click 1"), 0);
+    ASSERT_EQ (Xdotool::run (pointerAt (at) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (2).getValue() == 0.5; }));
 
     EXPECT_EQ (panel.state().getSwitchValue (2), 0.5f);

@@ -144,6 +144,7 @@ TEST_F (Orbanth2, KnobWithUnlistedStepCountDrawsNothingButTurnsAndStores)
 {
     OpenPanel panel (std::make_unique<UnlistedStepsProcessor>());
     ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());   // mapped, focused and ticking before the first press
 
     auto& knob = panel.editor().getKnob (0);
     EXPECT_FALSE (knob.getFilmStrip().isValid());
@@ -174,6 +175,7 @@ TEST_F (Orbanth2, BypassClickAreasThroughTheRealWindow)
 {
     OpenPanel panel (orbanth2());
     ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());   // mapped, focused and ticking before the first press
     auto& bypass = panel.editor().getSwitch (0);
 
     // picture: what a drag left the switch showing before the press (-1: as stored).
@@ -191,7 +193,7 @@ TEST_F (Orbanth2, BypassClickAreasThroughTheRealWindow)
         if (press.picture >= 0.0)
             bypass.setValue (press.picture, juce::dontSendNotification);
 
-        ASSERT_EQ (Xdotool::run (pointerAt (panel.screenCentre (panel.editor().getHotspot (press.row))) + " click 1"), 0);
+        ASSERT_EQ (Xdotool::run (pointerAt (panel.screenCentre (panel.editor().getHotspot (press.row))) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
         ASSERT_TRUE (pumpUntil ([&] { return bypass.getValue() == (double) press.expected; }));
         EXPECT_EQ (panel.state().getSwitchValue (0), press.expected);
     }

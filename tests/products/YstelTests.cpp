@@ -185,6 +185,7 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
 {
     OpenPanel panel (ystel());
     ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());   // mapped, focused and ticking before the first press
 
     // The timer would consume whatever a press posted: stopped, the flags stay.
     panel.editor().stopTimer();
@@ -202,7 +203,7 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
 
         const int before = watcher.presses;
         watcher.sawMenu = false;
-        ASSERT_EQ (Xdotool::run (pointerAt (place.at) + " click 1"), 0);
+        ASSERT_EQ (Xdotool::run (pointerAt (place.at) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
         ASSERT_TRUE (pumpUntil ([&] { return watcher.presses > before; }));
         pumpFor (300);
         EXPECT_FALSE (watcher.sawMenu);
