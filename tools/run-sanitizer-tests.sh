@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The test suite in a sanitizer build of everything, JUCE included:
+#   bash tools/run-sanitizer-tests.sh address   # AddressSanitizer + UBSan + leak checking
+#   bash tools/run-sanitizer-tests.sh thread    # ThreadSanitizer
+# Each builds into build-<sanitizer>/ and runs ctest there under a virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kind="${1:?address or thread}"
+shift
+
+bash tools/install-packages.sh
+
+export CCACHE_SLOPPINESS=time_macros
+export CCACHE_BASEDIR="$PWD"
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
+# The fuzz targets are sanitizer builds of their own already.
+cmake -S . -B "build-$kind" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE="$kind" \
+      -DQUORVEL_FUZZ=OFF "${launcher[@]}"
+cmake --build "build-$kind"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
+
+xvfb-run -a -s "-screen 0 2560x1600x24" \
+    ctest --test-dir "build-$kind" --output-on-failure -j "$(nproc)" "$@"
