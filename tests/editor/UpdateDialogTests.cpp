@@ -39,7 +39,10 @@ namespace
     };
 
     // Runs while a dialog's modal loop runs: notes every update dialog it sees and
-    // answers it by clicking a button with the real mouse.
+    // answers it by clicking a button with the real mouse. A click that does not
+    // close the dialog is tried again; after three tries the dialog is closed
+    // without an answer and the driver says it gave up, so a lost event fails the
+    // test instead of hanging it.
     class DialogDriver : private juce::Timer
     {
     public:
@@ -52,12 +55,14 @@ namespace
 
         const std::vector<Dialog>& dialogs() const noexcept { return seen; }
         bool isAnswering() const noexcept { return current != nullptr; }
+        bool gaveUp() const noexcept { return gaveUpOnDialog; }
         bool stayedOpenAfterEditorClosed() const noexcept { return stayedOpen; }
 
     private:
         void timerCallback() override
         {
             auto* modal = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            const auto now = juce::Time::getMillisecondCounter();
 
             if (current != nullptr)
             {
@@ -65,7 +70,15 @@ namespace
                 {
                     current = nullptr;   // answered and gone
                     click.reset();
+                    return;
                 }
+
+                if (! click->isDone())
+                    return;
+                if (clickDoneAt == 0)
+                    clickDoneAt = now;
+                if (now > clickDoneAt + 2000)
+                    clickButton (*modal);
                 return;
             }
 
@@ -73,22 +86,18 @@ namespace
                 return;
 
             current = modal;
+            tries = 0;
             Dialog d;
             d.title = modal->getName();
             d.ownLookAndFeelV3 = typeid (modal->getLookAndFeel()) == typeid (juce::LookAndFeel_V3);
-            juce::TextButton* toClick = nullptr;
             for (auto* child : modal->getChildren())
             {
                 if (auto* label = dynamic_cast<juce::Label*> (child))
                     d.label = label->getText();
                 if (auto* button = dynamic_cast<juce::TextButton*> (child))
-                {
                     d.buttons.push_back ({ button->getButtonText(),
                                            button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::returnKey)),
                                            button->isRegisteredForShortcut (juce::KeyPress (juce::KeyPress::escapeKey)) });
-                    if (button->getButtonText() == answerText)
-                        toClick = button;
-                }
             }
             seen.push_back (d);
 
@@ -98,10 +107,27 @@ namespace
                 stayedOpen = juce::Component::getCurrentlyModalComponent() == modal && modal->isShowing();
             }
 
-            if (toClick != nullptr)
-                click = std::make_unique<Xdotool> (pointerAt (toClick->getScreenBounds().getCentre()) + " sleep 0.1 click 1");
-            else
-                modal->exitModalState (0);
+            clickButton (*modal);
+        }
+
+        void clickButton (juce::AlertWindow& modal)
+        {
+            click.reset();
+            clickDoneAt = 0;
+
+            juce::TextButton* button = nullptr;
+            for (auto* child : modal.getChildren())
+                if (auto* b = dynamic_cast<juce::TextButton*> (child); b != nullptr && b->getButtonText() == answerText)
+                    button = b;
+
+            if (button == nullptr || ++tries > 3)
+            {
+                gaveUpOnDialog = true;
+                modal.exitModalState (0);
+                return;
+            }
+
+            click = std::make_unique<Xdotool> (pointerAt (button->getScreenBounds().getCentre()) + " sleep 0.1 click 1");
         }
 
         const juce::String answerText;
@@ -109,7 +135,9 @@ namespace
         std::vector<Dialog> seen;
         juce::Component::SafePointer<juce::Component> current;
         std::unique_ptr<Xdotool> click;
-        bool stayedOpen = false;
+        juce::uint32 clickDoneAt = 0;
+        int tries = 0;
+        bool gaveUpOnDialog = false, stayedOpen = false;
     };
 
     class UpdateDialogs : public ::testing::Test
@@ -195,6 +223,7 @@ TEST_F (UpdateDialogs, EachResultShowsItsDialogAndOnlyOkOnAnUpdateOpensThePage)
         searchAndAnswer (panel, driver, 0);
 
         ASSERT_EQ (driver.dialogs().size(), 1u);
+        EXPECT_FALSE (driver.gaveUp());
         const auto& shown = driver.dialogs().front();
         EXPECT_EQ (shown.title, c.expected.title);
         // The message is the label's text after the title (JUCE's accessible label).
@@ -244,6 +273,7 @@ TEST_F (UpdateDialogs, TwoRequestsWhileACheckRunsStartOneWorkerAndShowOneDialog)
 
     EXPECT_EQ (arrived, 1);
     EXPECT_EQ (driver.dialogs().size(), 1u);
+    EXPECT_FALSE (driver.gaveUp());
     EXPECT_EQ (driver.dialogs().front().title, "No update available");
 }
 
@@ -263,6 +293,7 @@ TEST_F (UpdateDialogs, ASecondCheckShowsItsOwnAnswer)
     // Velmora asks again on the same object.
     EXPECT_EQ (panel.editor().getUpdateCheck().get(), updateObject);
     ASSERT_EQ (driver.dialogs().size(), 2u);
+    EXPECT_FALSE (driver.gaveUp());
     EXPECT_EQ (driver.dialogs()[0].title, "Server is unavailable");
     EXPECT_EQ (driver.dialogs()[1].title, "Plug-in update available");
     EXPECT_EQ (server.requests().size(), 2u);
@@ -280,6 +311,7 @@ TEST_F (UpdateDialogs, ClosingTheEditorUnderTheDialogStillOpensThePageAfterOk)
     ASSERT_TRUE (pumpUntil ([&] { return driver.dialogs().size() == 1 && ! driver.isAnswering(); }));
 
     EXPECT_FALSE (panel.isOpen());
+    EXPECT_FALSE (driver.gaveUp());
     EXPECT_TRUE (driver.stayedOpenAfterEditorClosed());
     EXPECT_EQ (openedPages(), std::vector<std::string> { server.root() + "/downloads/velmora" });
 
