@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // What the test host knows of a loaded plug-in, whatever its format. Each format
@@ -11,16 +13,19 @@
 
 struct PluginIdentity
 {
-    juce::String format;            // "VST3", "VST"
+    juce::String format;            // "VST3", "VST", "AAX"
     juce::String name, vendor;
     juce::String version;           // as JUCE's host writes it ("1.0.3.0" for VST 2.4's 0x10003)
-    int versionNumber = 0;          // the VST 2.4 vendor version; 0 where the format has none
+    int versionNumber = 0;          // the VST 2.4 vendor version, the AAX package version; else 0
     int uniqueId = 0;               // the VST 2.4 unique id; 0 where the format has none
     // 32 hex digits: as a VST3 module's factory reports it, or the VST3 id a VST 2.4
     // plug-in names as the build that replaces it; empty where there is none.
     juce::String componentClassId;
     juce::String controllerClassId; // VST3 only
     juce::String category;          // sub-categories as the format reports them
+    // The rest of a format's own description, as label and text (AAX: the effect
+    // id, names, ids, components, parameters).
+    std::vector<std::pair<juce::String, juce::String>> details;
 };
 
 struct ChannelLayout
@@ -50,6 +55,10 @@ public:
     virtual juce::MemoryBlock getState() = 0;
     virtual void setState (const juce::MemoryBlock& state) = 0;
 
+    // The host's bypass switch; false or nothing where the plug-in offers none.
+    virtual bool setBypass (bool on) = 0;
+    virtual std::optional<bool> getBypass() = 0;
+
     virtual bool hasEditor() = 0;
 
     // The host-side component that shows the plug-in's editor; null if it has none.
@@ -72,6 +81,9 @@ public:
 
 // The loaders of every format the host speaks.
 std::vector<std::unique_ptr<PluginLoader>> createPluginLoaders();
+
+// The .aaxdll loader, on our AAX stand-in; one of createPluginLoaders().
+std::unique_ptr<PluginLoader> createAaxLoader();
 
 // Loads with the first loader that takes the file.
 std::unique_ptr<HostedPlugin> loadPlugin (const juce::File& file, juce::String& error,

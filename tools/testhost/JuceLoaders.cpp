@@ -62,6 +62,23 @@ namespace
         }
 
         void release() override               { instance->releaseResources(); }
+
+        bool setBypass (bool on) override
+        {
+            auto* parameter = instance->getBypassParameter();
+            if (parameter == nullptr)
+                return false;
+            parameter->setValueNotifyingHost (on ? 1.0f : 0.0f);
+            return true;
+        }
+
+        std::optional<bool> getBypass() override
+        {
+            if (auto* parameter = instance->getBypassParameter())
+                return parameter->getValue() >= 0.5f;
+            return std::nullopt;
+        }
+
         bool hasEditor() override             { return instance->hasEditor(); }
 
         std::unique_ptr<juce::Component> createEditor() override
@@ -259,6 +276,7 @@ std::vector<std::unique_ptr<PluginLoader>> createPluginLoaders()
     std::vector<std::unique_ptr<PluginLoader>> loaders;
     loaders.push_back (std::make_unique<JuceFormatLoader<juce::VST3PluginFormat, Vst3HostedPlugin>> (juce::StringArray { ".vst3" }));
     loaders.push_back (std::make_unique<JuceFormatLoader<juce::VSTPluginFormat, Vst2HostedPlugin>> (juce::StringArray { ".so", ".dll" }));
+    loaders.push_back (createAaxLoader());
     return loaders;
 }
 

@@ -15,12 +15,14 @@ namespace
 {
     const char* const usage =
         "usage: quorvel-testhost <plug-in file> [options]\n"
-        "  <plug-in file>           a VST3 bundle (.vst3) or a VST 2.4 library (.so)\n"
+        "  <plug-in file>           a VST3 bundle (.vst3), a VST 2.4 library (.so) or an AAX\n"
+        "                           stand-in module (.aaxdll)\n"
         "  --info                   identity and channel layouts (also when nothing else is asked)\n"
         "  --audio                  audio through 1/1 and 2/2; fails if a sample changed\n"
         "  --load-state <file>      a state file of either format, converted as a host converts\n"
         "                           when one build replaces the other\n"
         "  --save-state <file>      the state as a host of this format keeps it\n"
+        "  --bypass on|off          set the host's bypass switch and read it back\n"
         "  --editor [seconds]       open the editor; it closes after the seconds or when closed\n"
         "  --screenshot <png>       open the editor, wait until it has painted, save its window\n"
         "  --scale <text>           before loading: a settings file holding this text, in a\n"
@@ -34,6 +36,7 @@ namespace
         double editorSeconds = 0;   // 0: until the window is closed
         std::optional<juce::File> loadState, saveState, screenshot;
         std::optional<juce::String> scale, settingsFolder;
+        std::optional<bool> bypass;
     };
 
     int ignoreXError (Display*, XErrorEvent*) { return 0; }
@@ -70,6 +73,12 @@ namespace
                              : a == "--save-state" ? options.saveState : options.screenshot;
                 option = cwd.getChildFile (args[++i]);
             }
+            else if (a == "--bypass")
+            {
+                if (! hasValue || (args[i + 1] != "on" && args[i + 1] != "off"))
+                    return a + " needs on or off";
+                options.bypass = args[++i] == "on";
+            }
             else if (a == "--scale" || a == "--settings-folder")
             {
                 if (! hasValue)
@@ -87,7 +96,7 @@ namespace
         if (options.plugin == juce::File())
             return "no plug-in file";
 
-        if (! (options.audio || options.editor || options.loadState || options.saveState || options.screenshot))
+        if (! (options.audio || options.editor || options.loadState || options.saveState || options.screenshot || options.bypass))
             options.info = true;
 
         return {};
@@ -143,6 +152,8 @@ namespace
             std::cout << "             " << id.controllerClassId << " (controller)\n";
         if (id.category.isNotEmpty())
             std::cout << "category:    " << id.category << "\n";
+        for (const auto& [label, text] : id.details)
+            std::cout << (label + ":").paddedRight (' ', 13) << text << "\n";
 
         std::cout << "layouts:    ";
         for (size_t i = 0; i < std::size (layoutsToAsk); ++i)
@@ -190,10 +201,11 @@ namespace
         const auto id = plugin.getIdentity();
         juce::String form = "as it is";
 
-        if (id.format == "VST" && StateForms::isVst3Wrapped (state))
+        // A VST 2.4 chunk and an AAX chunk are both the plug-in's document itself.
+        if (id.format != "VST3" && StateForms::isVst3Wrapped (state))
         {
             state = StateForms::chunkFromVst3State (state);
-            form = "its VST 2.4 chunk, taken from the VST3 form";
+            form = "its chunk, taken from the VST3 form";
         }
         else if (id.format == "VST3" && ! StateForms::isVst3Wrapped (state))
         {
@@ -217,6 +229,20 @@ namespace
 
         std::cout << "state saved to " << file.getFullPathName() << " (" << (int) state.getSize() << " bytes)\n";
         return true;
+    }
+
+    bool setBypass (HostedPlugin& plugin, bool on)
+    {
+        if (! plugin.setBypass (on))
+        {
+            std::cerr << "the plug-in has no bypass\n";
+            return false;
+        }
+
+        const auto now = plugin.getBypass();
+        std::cout << "bypass:      set " << (on ? "on" : "off") << ", reads "
+                  << (now ? (*now ? "on" : "off") : "nothing") << "\n";
+        return now == on;
     }
 
     bool runEditor (HostedPlugin& plugin, const Options& options)
@@ -296,6 +322,8 @@ namespace
             printIdentity (*plugin);
         if (options.loadState)
             ok = loadState (*plugin, *options.loadState) && ok;
+        if (options.bypass)
+            ok = setBypass (*plugin, *options.bypass) && ok;
         if (options.audio)
             ok = runAudio (*plugin) && ok;
         if (options.saveState)
