@@ -137,6 +137,8 @@ namespace StateDocument
         if (root == nullptr)
             return false;
 
+        // The names are compared in place (UTF-8, as juce::String would read them):
+        // a copy per element and name would be most of a load's cost.
         for (auto* child : root->getChildIterator())
         {
             if (! child->isTextElement())
@@ -144,11 +146,11 @@ namespace StateDocument
                 const auto& tag = child->getTagName();
 
                 for (int i = 0; i < layout.getKnobCount(); ++i)
-                    if (tag.equalsIgnoreCase (juce::String (layout.knobNameRef (i))))
+                    if (tag.equalsIgnoreCase (juce::StringRef (layout.knobNameRef (i).c_str())))
                         state.setKnobValue (i, child->getAllSubText().getFloatValue());
 
                 for (int j = 0; j < layout.getSwitchCount(); ++j)
-                    if (tag.equalsIgnoreCase (juce::String (layout.switchNameRef (j))))
+                    if (tag.equalsIgnoreCase (juce::StringRef (layout.switchNameRef (j).c_str())))
                         state.setSwitchValue (j, child->getAllSubText().getFloatValue());
             }
         }
