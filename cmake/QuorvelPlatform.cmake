@@ -139,6 +139,18 @@ quorvel_add_juce_library(quorvel_juce_plugin)
 quorvel_add_juce_library(quorvel_juce_host
     DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
 
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    # JUCE's VST 2.4 hosting code reads the interface through our shim headers.
+    target_include_directories(quorvel_juce_host PRIVATE "${PROJECT_SOURCE_DIR}/stand-ins/vst2")
+
+    # The programs the Wine tests run, built in the same cross build (its test
+    # suite proper needs GoogleTest, which has no MinGW build here).
+    option(QUORVEL_WINDOWS_PROBES "Build the programs the Wine tests run" OFF)
+    if(QUORVEL_WINDOWS_PROBES)
+        cmake_language(DEFER CALL include "${PROJECT_SOURCE_DIR}/tests/windows/Probes.cmake")
+    endif()
+endif()
+
 # quorvel_add_version_resource(<target> <plug-in name> <version>)
 # The version resource Windows shows in a DLL's properties; nothing elsewhere.
 function(quorvel_add_version_resource target name version)

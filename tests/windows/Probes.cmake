@@ -1,0 +1,20 @@
+# The programs the Wine tests run (tools/windows/run-windows-tests.sh). The plug-in
+# probe is built for both platforms, so that state can travel between the Linux
+# and the Windows builds; the panel probe only for Windows.
+if(TARGET quorvel-plugin-probe)
+    return()
+endif()
+
+add_executable(quorvel-plugin-probe "${CMAKE_CURRENT_LIST_DIR}/PluginProbe.cpp")
+target_link_libraries(quorvel-plugin-probe PRIVATE quorvel_juce_host quorvel_aax_loader)
+target_include_directories(quorvel-plugin-probe PRIVATE
+    "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK"
+    "${PROJECT_SOURCE_DIR}/stand-ins/vst2")
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    target_link_libraries(quorvel-plugin-probe PRIVATE X11)
+endif()
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
+    add_executable(quorvel-panel-probe "${CMAKE_CURRENT_LIST_DIR}/PanelProbe.cpp")
+    target_link_libraries(quorvel-panel-probe PRIVATE quorvel_panel)
+endif()

@@ -1,0 +1,548 @@
+#!/usr/bin/env python3
+"""The Windows builds as a Windows host meets them, run under Wine.
+
+Run by tools/windows/run-windows-tests.sh inside an X server (xvfb-run). Checks
+every DLL's exports, imports and version resource; then, in a fresh Wine prefix,
+loads every 64-bit DLL through its format, checks its identity, passes audio,
+opens its editor, carries state to and from the Linux build, and exercises the
+settings file and the update check. Prints one line per check and, last,
+"N passed, N failed".
+"""
+
+import argparse
+import http.server
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+from pathlib import Path
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+
+SYSTEM_DLLS = {
+    "advapi32.dll", "comdlg32.dll", "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll",
+    "msvcrt.dll", "ole32.dll", "oleaut32.dll", "rpcrt4.dll", "shell32.dll", "shlwapi.dll",
+    "user32.dll", "version.dll", "wininet.dll", "winmm.dll", "ws2_32.dll", "wsock32.dll",
+    "winspool.drv", "opengl32.dll", "crypt32.dll", "iphlpapi.dll", "comctl32.dll", "uxtheme.dll",
+}
+ACF_ENTRY_POINTS = ["ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory",
+                    "ACFCanUnloadNow", "ACFStartup", "ACFShutdown", "ACFGetSDKVersion"]
+
+# Products whose panel has no product name keep their settings file directly in
+# the maker folder; Falder only reads it.
+MAKER_FOLDER_PRODUCTS = {"Orbanth2", "Falder"}
+READ_ONLY_SETTINGS = {"Falder"}
+
+
+class Results:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, condition, detail=""):
+        if condition:
+            self.passed += 1
+            print(f"PASS {name}", flush=True)
+        else:
+            self.failed += 1
+            print(f"FAIL {name}" + (f": {detail}" if detail else ""), flush=True)
+        return condition
+
+
+# --- what the build defines ------------------------------------------------------
+
+def products_of(source_dir):
+    """Every quorvel_add_product call of builds/CMakeLists.txt."""
+    text = (source_dir / "builds" / "CMakeLists.txt").read_text()
+    text = re.sub(r"#[^\n]*", "", text)
+    found = []
+    for body in re.findall(r"quorvel_add_product\s*\(([^)]*)\)", text):
+        tokens = re.findall(r'"[^"]*"|\S+', body)
+        tokens = [t.strip('"') for t in tokens]
+        p = {"name": tokens[0], "formats": ["VST3", "VST"]}
+        i = 1
+        while i < len(tokens):
+            key = tokens[i]
+            if key == "FORMATS":
+                p["formats"] = []
+                i += 1
+                while i < len(tokens) and tokens[i] in ("VST3", "VST", "AAX"):
+                    p["formats"].append(tokens[i])
+                    i += 1
+                continue
+            if i + 1 < len(tokens):
+                p[key.lower()] = tokens[i + 1]
+            i += 2
+        p.setdefault("target", p["name"])
+        p.setdefault("description", p["name"])
+        found.append(p)
+    return found
+
+
+def plugin_file(build_dir, target, fmt, windows):
+    base = build_dir / "builds" / f"{target}_artefacts" / "Release"
+    if fmt == "VST3":
+        if windows:
+            return base / "VST3" / f"{target}.vst3" / "Contents" / "x86_64-win" / f"{target}.vst3"
+        return base / "VST3" / f"{target}.vst3"
+    if fmt == "VST":
+        return base / "VST" / (f"{target}.dll" if windows else f"{target}.so")
+    return base / "AAX" / f"{target}.aaxdll"
+
+
+def version_number(version):
+    parts = [int(x) for x in version.split(".")]
+    return (parts[0] << 16) | (parts[1] << 8) | parts[2]
+
+
+def code_hex(code):
+    return "".join(f"{ord(c):02x}" for c in code)
+
+
+def vst3_class_id(prefix, code, name):
+    digits = "".join(f"{ord(c):02X}" for c in prefix) + code_hex(code).upper()
+    lowered = name.lower()[:9]
+    digits += "".join(f"{ord(c):02X}" for c in lowered.ljust(9, "\0"))
+    return digits
+
+
+# --- the DLL files themselves ------------------------------------------------------
+
+def objdump_facts(objdump, path):
+    out = subprocess.run([objdump, "-p", str(path)], capture_output=True, text=True).stdout
+    fmt = re.search(r"file format (\S+)", out)
+    imports = re.findall(r"DLL Name: (\S+)", out)
+    exports = []
+    table = out.split("[Ordinal/Name Pointer] Table", 1)
+    if len(table) == 2:
+        exports = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)\s*$", table[1].split("\n\n", 1)[0], re.M)
+    return (fmt.group(1) if fmt else ""), imports, exports
+
+
+def version_strings(path):
+    """The StringFileInfo values and the translation of the version resource."""
+    data = path.read_bytes()
+    pe = struct.unpack_from("<I", data, 0x3C)[0]
+    sections = struct.unpack_from("<H", data, pe + 6)[0]
+    optional_size = struct.unpack_from("<H", data, pe + 20)[0]
+    table = pe + 24 + optional_size
+    rsrc = b""
+    for i in range(sections):
+        entry = table + i * 40
+        name = data[entry:entry + 8].rstrip(b"\0")
+        size, offset = struct.unpack_from("<II", data, entry + 16)
+        if name == b".rsrc":
+            rsrc = data[offset:offset + size]
+    text = rsrc.decode("utf-16-le", errors="replace")
+    values = {}
+    for key in ("CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion"):
+        m = re.search(key + "\0+([^\0]*)\0", text)
+        values[key] = m.group(1) if m else None
+    translation = re.search(b"T\0r\0a\0n\0s\0l\0a\0t\0i\0o\0n\0\0\0(?:\0\0)?(....)", rsrc, re.S)
+    values["Translation"] = struct.unpack("<HH", translation.group(1)) if translation else None
+    return values
+
+
+def check_dll_file(results, objdump, path, fmt, product, bits):
+    label = f"{path.name} ({bits}-bit {fmt})"
+    if not results.check(f"{label}: built", path.is_file(), str(path)):
+        return
+    file_format, imports, exports = objdump_facts(objdump, path)
+    results.check(f"{label}: {'PE32+ x86-64' if bits == 64 else 'PE32 i386'}",
+                  file_format == ("pei-x86-64" if bits == 64 else "pei-i386"), file_format)
+
+    if fmt == "VST3":
+        wanted = ["GetPluginFactory", "InitDll", "ExitDll"]
+    elif fmt == "VST":
+        wanted = ["VSTPluginMain"]
+    else:
+        wanted = ACF_ENTRY_POINTS
+    if fmt == "AAX" and bits == 32:
+        decorated = {re.sub(r"@\d+$", "", e) for e in exports if re.search(r"@\d+$", e)}
+        results.check(f"{label}: exports the ACF entry points stdcall-decorated",
+                      set(wanted) <= decorated and len(exports) == len(wanted), " ".join(exports))
+    else:
+        results.check(f"{label}: exports {' '.join(wanted)}", sorted(exports) == sorted(wanted), " ".join(exports))
+
+    foreign = [d for d in imports if d.lower() not in SYSTEM_DLLS]
+    results.check(f"{label}: imports system DLLs only", not foreign, " ".join(foreign))
+
+    v = version_strings(path)
+    want = {"CompanyName": "Quorvel", "FileDescription": product["name"], "FileVersion": product["version"],
+            "ProductName": product["name"], "ProductVersion": product["version"], "Translation": (0x409, 1252)}
+    results.check(f"{label}: version resource", v == want, str(v))
+
+
+# --- running things ------------------------------------------------------------------
+
+class Wine:
+    def __init__(self, prefix):
+        self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+        self.prefix = prefix
+
+    def boot(self):
+        subprocess.run([WINE, "wineboot", "-i"], env=self.env, capture_output=True, timeout=600)
+        self.wait()
+
+    def wait(self):
+        subprocess.run([WINESERVER, "-w"], env=self.env, timeout=600)
+
+    def start(self, program, *args):
+        return subprocess.Popen([WINE, str(program), *[str(a) for a in args]], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    def run(self, program, *args):
+        return run_collecting(self.start(program, *args))
+
+    def roaming(self):
+        users = [u for u in (self.prefix / "drive_c" / "users").iterdir() if u.name != "Public"]
+        return users[0] / "AppData" / "Roaming"
+
+
+def run_collecting(process, on_line=None):
+    facts = {}
+    lines = []
+    for line in process.stdout:
+        line = line.rstrip("\n")
+        lines.append(line)
+        if ": " in line:
+            key, value = line.split(": ", 1)
+            facts[key] = value
+            if on_line:
+                on_line(key, value)
+    process.wait(timeout=600)
+    facts["exit"] = process.returncode
+    facts["output"] = "\n".join(lines)
+    return facts
+
+
+def run_linux(probe, *args):
+    process = subprocess.Popen([str(probe), *[str(a) for a in args]], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+    return run_collecting(process)
+
+
+def scaled_size(size, scale):
+    # trunc(c * s + c) in single precision
+    def f32(x):
+        return struct.unpack("f", struct.pack("f", x))[0]
+    w, h = size
+    return (int(f32(f32(w * f32(scale)) + w)), int(f32(f32(h * f32(scale)) + h)))
+
+
+def parse_size(text):
+    m = re.match(r"(\d+)x(\d+)$", text or "")
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+# --- state documents ---------------------------------------------------------------------
+
+def document_in(blob):
+    """The state document ("VC2!", length, XML, zero byte) inside a saved state."""
+    at = blob.find(b"VC2!")
+    if at < 0 or at + 8 > len(blob):
+        return None
+    n = struct.unpack_from("<i", blob, at + 4)[0]
+    return blob[at:at + 8 + n + 1] if n > 0 else None
+
+
+def document_with_new_values(doc):
+    """The same document with a different, awkward value in every element."""
+    n = struct.unpack_from("<i", doc, 4)[0]
+    xml = doc[8:8 + n].decode("utf-8")
+    values = ["0.333333", "12", "1e-05", "0.25", "1", "0.111111", "7", "0.5"]
+    counter = iter(range(10000))
+    xml = re.sub(r"<(\w+)>[^<]*</\1>",
+                 lambda m: f"<{m.group(1)}>{values[next(counter) % len(values)]}</{m.group(1)}>", xml)
+    xml = re.sub(r"<(\w+)/>", lambda m: f"<{m.group(1)}>{values[next(counter) % len(values)]}</{m.group(1)}>", xml)
+    body = xml.encode("utf-8")
+    return b"VC2!" + struct.pack("<i", len(body)) + body + b"\0"
+
+
+# --- the loopback server ------------------------------------------------------------------
+
+class UpdateServer:
+    def __init__(self):
+        self.reply = b""
+        self.requests = []
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def answer(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                body = self.rfile.read(length) if length else b""
+                owner.requests.append((self.command, self.path, body))
+                self.send_response(200)
+                self.send_header("Content-Type", "text/plain")
+                self.send_header("Content-Length", str(len(owner.reply)))
+                self.end_headers()
+                self.wfile.write(owner.reply)
+
+            do_GET = answer
+            do_POST = answer
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+
+
+# --- the checks ---------------------------------------------------------------------------
+
+def check_identity(results, label, fmt, product, facts):
+    name, version, code = product["name"], product["version"], product["code"]
+    if fmt == "VST3":
+        sdk = re.search(r"\| (VST [^|]*)$", facts.get("class 0", ""))
+        sdk = sdk.group(1) if sdk else "?"
+        expected = {
+            "name": name, "manufacturer": "Quorvel", "version": version, "category": "Fx",
+            "factory vendor": "Quorvel", "factory flags": "16", "classes": "2",
+            "class 0": f"{vst3_class_id('VST', code, name)} | Audio Module Class | {name} | cardinality 7fffffff"
+                       f" | flags 0 | Fx | Quorvel | {version} | {sdk}",
+            "class 1": f"{vst3_class_id('VSE', code, name)} | Component Controller Class | {name} | cardinality 7fffffff"
+                       f" | flags 0 | Fx | Quorvel | {version} | {sdk}",
+        }
+        results.check(f"{label}: VST3 SDK version text", sdk.startswith("VST 3."), sdk)
+    elif fmt == "VST":
+        # Flags: has editor, processes replacing, keeps its state as a chunk, no sound in stop.
+        expected = {"name": name, "manufacturer": "Quorvel", "unique id": code_hex(code),
+                    "effect unique id": code_hex(code), "effect version": f"{version_number(version):x}",
+                    "effect programs": "1", "effect parameters": "0", "effect channels": "2/2",
+                    "effect flags": f"{1 | 16 | 32 | 512:x}", "midi": "none", "has editor": "yes"}
+    else:
+        expected = {"effect identifier": f"com.QVZ.{name}", "manufacturer": "Quorvel",
+                    "package version": f"{version_number(version):x}", "manufacturer id": "51565a00",
+                    "product id": code_hex(code), "category": "1024"}
+        components = facts.get("components", "").split(", ")
+        results.check(f"{label}: components 1/1 and 2/2", "1/1" in components and "2/2" in components,
+                      facts.get("components"))
+        results.check(f"{label}: Master Bypass parameter", "Master Bypass" in facts.get("parameters", ""),
+                      facts.get("parameters"))
+        packages = facts.get("package names", "").split(" | ")
+        results.check(f"{label}: package names", product["description"] in packages and name in packages,
+                      facts.get("package names"))
+    got = {k: facts.get(k) for k in expected}
+    results.check(f"{label}: identity", got == expected,
+                  "; ".join(f"{k}: {got[k]!r} != {expected[k]!r}" for k in expected if got[k] != expected[k]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", type=Path, required=True)
+    parser.add_argument("--win64", type=Path)
+    parser.add_argument("--win32", type=Path)
+    parser.add_argument("--linux", type=Path)
+    parser.add_argument("--list-targets", action="store_true",
+                        help="print the plug-in format targets of every product and stop")
+    args = parser.parse_args()
+    if args.list_targets:
+        print(" ".join(f"{p['target']}_{fmt}" for p in products_of(args.source) for fmt in p["formats"]))
+        return 0
+
+    results = Results()
+    products = products_of(args.source)
+    win64, linux = args.win64.resolve(), args.linux.resolve()
+    work = Path(tempfile.mkdtemp(prefix="quorvel-wine-"))
+
+    # 1. The files.
+    for p in products:
+        for fmt in p["formats"]:
+            check_dll_file(results, "x86_64-w64-mingw32-objdump", plugin_file(win64, p["target"], fmt, True), fmt, p, 64)
+    if args.win32:
+        for p in products:
+            if p["target"].endswith("_x86"):
+                for fmt in p["formats"]:
+                    check_dll_file(results, "i686-w64-mingw32-objdump",
+                                   plugin_file(args.win32.resolve(), p["target"], fmt, True), fmt, p, 32)
+
+    # 2. Under Wine, in a fresh prefix.
+    wine = Wine(work / "prefix")
+    wine.boot()
+    roaming = wine.roaming()
+    maker = roaming / "Quorvel"
+    probe = win64 / "quorvel-plugin-probe.exe"
+    panel_probe = win64 / "quorvel-panel-probe.exe"
+    linux_probe = linux / "tests" / "windows" / "quorvel-plugin-probe"
+    released = work / "released"
+    released.write_text("")
+    base_sizes = {}
+
+    def settings_file(product):
+        return maker / "Settings.txt" if product["name"] in MAKER_FOLDER_PRODUCTS else maker / product["name"] / "Settings.txt"
+
+    for p in products:
+        for fmt in p["formats"]:
+            dll = plugin_file(win64, p["target"], fmt, True)
+            label = f"{p['target']} {fmt} under Wine"
+            if not dll.is_file():
+                continue
+
+            # State from the Linux build of the same product and format.
+            linux_file = plugin_file(linux, p["target"], fmt, False)
+            linux_state = None
+            if linux_probe.is_file() and linux_file.exists():
+                fresh = work / f"{p['target']}-{fmt}-fresh.state"
+                made = work / f"{p['target']}-{fmt}-values.doc"
+                linux_state = work / f"{p['target']}-{fmt}-linux.state"
+                run_linux(linux_probe, fmt, linux_file, "--save-state", fresh)
+                doc = document_in(fresh.read_bytes()) if fresh.is_file() else None
+                if doc:
+                    made.write_bytes(document_with_new_values(doc))
+                    run_linux(linux_probe, fmt, linux_file, "--load-state", made, "--save-state", linux_state)
+                if not results.check(f"{p['target']} {fmt}: the Linux build saved a state with new values",
+                                     linux_state.is_file() and document_in(linux_state.read_bytes()) not in (None, doc)):
+                    linux_state = None
+            else:
+                results.check(f"{p['target']} {fmt}: Linux build present for the state round trip", False,
+                              f"{linux_probe} / {linux_file}")
+
+            if maker.exists():
+                shutil.rmtree(maker)
+            windows_state = work / f"{p['target']}-{fmt}-windows.state"
+            state_args = ["--load-state", linux_state] if linux_state else []
+            facts = wine.run(probe, fmt, dll, "--describe", "--audio", *state_args,
+                             "--save-state", windows_state, "--editor", released)
+
+            if not results.check(f"{label}: loads", facts.get("load") == "ok", facts["output"][-400:]):
+                continue
+            check_identity(results, label, fmt, p, facts)
+            results.check(f"{label}: audio 1/1 and 2/2 pass unchanged",
+                          facts.get("audio 1/1") == "unchanged" and facts.get("audio 2/2") == "unchanged",
+                          f"{facts.get('audio 1/1')} {facts.get('audio 2/2')}")
+            size = parse_size(facts.get("editor size"))
+            results.check(f"{label}: editor opens and closes",
+                          size is not None and size[0] > 0 and facts.get("editor") == "closed", facts.get("editor size"))
+            results.check(f"{label}: unloads", facts.get("unloaded") == "yes" and facts["exit"] == 0,
+                          f"exit {facts['exit']}")
+            if size:
+                base_sizes.setdefault(p["name"], size)
+                results.check(f"{label}: editor at the base size without a settings file",
+                              size == base_sizes[p["name"]], f"{size} vs {base_sizes[p['name']]}")
+
+            sf = settings_file(p)
+            folder_made = maker.is_dir() and (p["name"] in MAKER_FOLDER_PRODUCTS or (maker / p["name"]).is_dir())
+            results.check(f"{label}: settings folder made in the prefix's roaming folder", folder_made, str(sf.parent))
+            if p["name"] in READ_ONLY_SETTINGS:
+                results.check(f"{label}: writes no settings file", not sf.exists())
+            else:
+                results.check(f"{label}: settings file holds exactly \"0\"",
+                              sf.is_file() and sf.read_bytes() == b"0", repr(sf.read_bytes()) if sf.is_file() else "missing")
+
+            if linux_state:
+                w = windows_state.read_bytes() if windows_state.is_file() else b""
+                results.check(f"{label}: state saved by the Linux build loads and saves back unchanged",
+                              w == linux_state.read_bytes(), f"{len(w)} bytes vs {linux_state.stat().st_size}")
+                back = work / f"{p['target']}-{fmt}-back.state"
+                run_linux(linux_probe, fmt, linux_file, "--load-state", windows_state, "--save-state", back)
+                results.check(f"{p['target']} {fmt}: state saved under Wine loads in the Linux build",
+                              back.is_file() and back.read_bytes() == linux_state.read_bytes())
+
+    # 3. The settings file at "M", with a photograph of the real window.
+    by_name = {p["name"]: p for p in products if not p["target"].endswith("_x86")}
+    if "Velmora" in by_name and "Velmora" in base_sizes:
+        p = by_name["Velmora"]
+        sf = settings_file(p)
+        sf.parent.mkdir(parents=True, exist_ok=True)
+        sf.write_bytes(b"0.5")
+        shot = win64 / "velmora-editor-M.png"
+        hold = work / "release-M"
+        shot.unlink(missing_ok=True)
+
+        def photograph(key, value):
+            if key == "editor shown":
+                m = re.match(r"(-?\d+),(-?\d+) (\d+)x(\d+)", value)
+                if m:
+                    x, y, w, h = m.groups()
+                    subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", str(shot)],
+                                   capture_output=True)
+                hold.write_text("")
+
+        facts = run_collecting(wine.start(probe, "VST3", plugin_file(win64, p["target"], "VST3", True), "--editor", hold),
+                               photograph)
+        expected = scaled_size(base_sizes["Velmora"], 0.5)
+        results.check("Velmora VST3 under Wine: a settings file holding 0.5 opens the editor at M",
+                      parse_size(facts.get("editor size")) == expected, f"{facts.get('editor size')} vs {expected}")
+        results.check("Velmora VST3 under Wine: the layout writes back exactly \"0.5\"",
+                      sf.is_file() and sf.read_bytes() == b"0.5", repr(sf.read_bytes()) if sf.is_file() else "missing")
+        colours = subprocess.run(["identify", "-format", "%k", str(shot)], capture_output=True, text=True).stdout
+        results.check(f"Velmora VST3 under Wine: screenshot at M ({shot}) shows the panel",
+                      shot.is_file() and colours.isdigit() and int(colours) > 64, f"{colours} colours")
+
+    # 4. The file Orbanth2 writes in the maker folder and Falder reads.
+    if {"Orbanth2", "Falder"} <= set(base_sizes):
+        shared = maker / "Settings.txt"
+        maker.mkdir(parents=True, exist_ok=True)
+        shared.write_bytes(b"0.25 and more")
+        orb = by_name["Orbanth2"]
+        facts = wine.run(probe, "VST3", plugin_file(win64, orb["target"], "VST3", True), "--editor", released)
+        results.check("Orbanth2 under Wine: reads Quorvel\\Settings.txt",
+                      parse_size(facts.get("editor size")) == scaled_size(base_sizes["Orbanth2"], 0.25),
+                      facts.get("editor size"))
+        results.check("Orbanth2 under Wine: writes exactly \"0.25\" to Quorvel\\Settings.txt",
+                      shared.read_bytes() == b"0.25", repr(shared.read_bytes()))
+        before = shared.stat().st_mtime_ns
+        fal = by_name["Falder"]
+        facts = wine.run(probe, "VST3", plugin_file(win64, fal["target"], "VST3", True), "--editor", released)
+        results.check("Falder under Wine: opens at the size Orbanth2 wrote",
+                      parse_size(facts.get("editor size")) == scaled_size(base_sizes["Falder"], 0.25),
+                      facts.get("editor size"))
+        results.check("Falder under Wine: leaves the shared file as it was",
+                      shared.read_bytes() == b"0.25" and shared.stat().st_mtime_ns == before)
+
+    # 5. The platform layer of the panel code.
+    facts = wine.run(panel_probe, "settings-folder")
+    expected = "C:\\users\\" + roaming.parent.parent.name + "\\AppData\\Roaming"
+    results.check("SHGetFolderPathA(CSIDL_APPDATA) under Wine: the prefix's roaming folder",
+                  facts.get("roaming folder") == expected, facts.get("roaming folder"))
+    results.check("PathAppendA joins: an empty element changes nothing",
+                  facts.get("settings file") == expected + "\\Quorvel\\Settings.txt", facts.get("settings file"))
+
+    facts = wine.run(panel_probe, "workers")
+    results.check("worker threads run and are waited for",
+                  facts.get("workers finished") == "yes" and facts.get("workers ran") == "3"
+                  and facts.get("running") == "0", facts["output"])
+
+    server = UpdateServer()
+    root = f"http://127.0.0.1:{server.port}"
+    cases = [
+        (b'"version":"1_4_9","update":true,"download":"/Plugin/Download/Windows"', "1", "/Plugin/Download/Windows"),
+        (b'"version":"1_4_9","update":false,"download":"/Plugin/Download/Windows"', "2", "/Plugin/Download/Windows"),
+        (b'"error":"404 Not Found"', "3", ""),
+        (b"no fields here", "0", ""),
+    ]
+    for reply, result, path in cases:
+        server.reply = reply
+        server.requests.clear()
+        facts = wine.run(panel_probe, "update-check", root)
+        results.check(f"update check through WinINet, reply {reply[:40]!r}: result {result}",
+                      facts.get("result") == result and facts.get("download path") == path,
+                      f"{facts.get('result')} {facts.get('download path')!r}")
+    results.check("update check: GET of /Plugin/Windows/52730418/1_4_9 on the loopback server",
+                  server.requests == [("GET", "/Plugin/Windows/52730418/1_4_9", b"")], str(server.requests))
+    server.requests.clear()
+    server.reply = cases[0][0]
+    facts = wine.run(panel_probe, "update-check", root, "post")
+    results.check("update check as the 32-bit build sends it: a POST with an empty body",
+                  server.requests == [("POST", "/Plugin/Windows/52730418/1_4_9", b"")] and facts.get("result") == "1",
+                  str(server.requests))
+    server.close()
+
+    wine.wait()
+    shutil.rmtree(work, ignore_errors=True)
+    print(f"{results.passed} passed, {results.failed} failed")
+    return 0 if results.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
