@@ -1,24 +1,18 @@
 # Drosk: its panel and editor, the product of its 32-bit build (compiled for this
 # machine, where nothing 32-bit runs), and its built plug-in files in a host.
-add_library(drosk_saffel_test_support STATIC "${CMAKE_CURRENT_LIST_DIR}/DroskSaffelSupport.cpp")
-target_include_directories(drosk_saffel_test_support PUBLIC "${CMAKE_CURRENT_LIST_DIR}"
-                                                            "${PROJECT_SOURCE_DIR}/tests/support"
-                                                            "${PROJECT_SOURCE_DIR}/tests/editor")
-target_link_libraries(drosk_saffel_test_support PUBLIC editor_test_support)
-
 quorvel_add_test(drosk_tests DISPLAY
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/DroskTests.cpp"
-    LIBRARIES drosk_panel drosk_saffel_test_support)
+    LIBRARIES drosk_panel product_test_support)
 
 quorvel_add_test(drosk_x86_tests DISPLAY
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/DroskX86Tests.cpp"
-    LIBRARIES drosk_x86_panel drosk_saffel_test_support)
+    LIBRARIES drosk_x86_panel product_test_support)
 
 # The built Drosk and Saffel files in JUCE's hosting code, through the test host's library.
 if(TARGET quorvel_testhost_core)
     quorvel_add_test(drosk_saffel_plugin_file_tests HOST DISPLAY
         SOURCES "${CMAKE_CURRENT_LIST_DIR}/DroskSaffelPluginFileTests.cpp"
-        LIBRARIES quorvel_testhost_core)
+        LIBRARIES plugin_file_test_support)
     target_compile_definitions(drosk_saffel_plugin_file_tests PRIVATE
         "DROSK_VST3=\"$<TARGET_GENEX_EVAL:Drosk_VST3,$<TARGET_PROPERTY:Drosk_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>\""
         "DROSK_VST=\"$<TARGET_FILE:Drosk_VST>\""

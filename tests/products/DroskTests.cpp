@@ -3,102 +3,46 @@
 // click areas, the settings file, the update-check policy against 127.0.0.1).
 #include "DroskAudioProcessor.h"
 #include "DroskPanel.h"
-#include "DroskSaffelSupport.h"
+#include "ProductTestSupport.h"
+
+using namespace productTests;
 
 namespace
 {
-    struct KnobCase   { const char* name; int x, y, w, h, steps; bool stepped; };
-    struct SwitchCase { const char* name; int x, y, w, h, positions; };
-    struct RowCase    { int switchIndex, action, x, y, w, h; };
-
-    const KnobCase expectedKnobs[] = {
-        { "InputL",    75,  36, 60, 60, 10, false },
-        { "AttackL",  166,  20, 60, 60, 10, false },
-        { "OutputL",   75, 132, 60, 60, 10, false },
-        { "ReleaseL", 166, 149, 60, 60, 10, false },
-        { "AttackR",  568,  20, 60, 60, 10, false },
-        { "InputR",   659,  36, 60, 60, 10, false },
-        { "ReleaseR", 569, 149, 60, 60, 10, false },
-        { "OutputR",  660, 132, 60, 60, 10, false },
-    };
-
-    const SwitchCase expectedSwitches[] = {
-        { "BypassL", 166,  83, 60, 60, 2 },
-        { "LowCutL", 240, 155, 60, 60, 3 },
-        { "Link",    293, 155, 60, 60, 2 },
-        { "LowCutR", 500, 155, 60, 60, 3 },
-        { "BypassR", 569,  83, 60, 60, 2 },
-    };
-
-    const RowCase expectedRows[] = {
-        { 0, 0, 179,  90, 35, 15 }, { 0, 1, 179, 106, 35, 15 }, { 0, 2, 179, 121, 35, 15 },
-        { 1, 0, 252, 160, 35, 15 }, { 1, 1, 252, 176, 35, 15 }, { 1, 2, 252, 191, 35, 15 },
-        { 1, 3, 233, 176, 20, 15 },
-        { 2, 0, 307, 160, 35, 15 }, { 2, 1, 307, 176, 35, 15 }, { 2, 2, 307, 191, 35, 15 },
-        { 3, 0, 515, 160, 35, 15 }, { 3, 1, 515, 176, 35, 15 }, { 3, 2, 515, 191, 35, 15 },
-        { 3, 3, 496, 176, 20, 15 },
-        { 4, 0, 584,  90, 35, 15 }, { 4, 1, 584, 106, 35, 15 }, { 4, 2, 584, 121, 35, 15 },
-    };
-
     const std::vector<std::string> elementOrder {
         "InputL", "AttackL", "OutputL", "ReleaseL", "AttackR", "InputR", "ReleaseR", "OutputR",
         "BypassL", "LowCutL", "Link", "LowCutR", "BypassR"
     };
 
     std::unique_ptr<PanelAudioProcessor> makeDrosk() { return std::make_unique<DroskAudioProcessor>(); }
-
-    juce::Rectangle<int> hotspotRect (const PanelLayout& layout, int k)
-    {
-        return { layout.getHotspotX (k), layout.getHotspotY (k), layout.getHotspotW (k), layout.getHotspotH (k) };
-    }
 }
 
 TEST (DroskTable, EveryRowThroughTheGetters)
 {
     DroskAudioProcessor processor;
-    const auto& layout = *processor.getPanelLayout();
+    expectPanelIdentity (processor, "Drosk", "Drosk", 800, 219);
 
-    EXPECT_EQ (processor.getName(), "Drosk");
-    EXPECT_EQ (layout.getProductName(), "Drosk");
-    EXPECT_EQ (layout.getBaseWidth(), 800);
-    EXPECT_EQ (layout.getBaseHeight(), 219);
-
-    ASSERT_EQ (layout.getKnobCount(), 8);
-    for (int i = 0; i < 8; ++i)
-    {
-        SCOPED_TRACE ("knob " + std::to_string (i));
-        const auto& e = expectedKnobs[i];
-        EXPECT_EQ (layout.getKnobName (i), e.name);
-        EXPECT_EQ (layout.getKnobX (i), e.x);
-        EXPECT_EQ (layout.getKnobY (i), e.y);
-        EXPECT_EQ (layout.getKnobW (i), e.w);
-        EXPECT_EQ (layout.getKnobH (i), e.h);
-        EXPECT_EQ (layout.getKnobSteps (i), e.steps);
-        EXPECT_EQ (layout.isKnobStepped (i), e.stepped);
-    }
-
-    ASSERT_EQ (layout.getSwitchCount(), 5);
-    for (int j = 0; j < 5; ++j)
-    {
-        SCOPED_TRACE ("switch " + std::to_string (j));
-        const auto& e = expectedSwitches[j];
-        EXPECT_EQ (layout.getSwitchName (j), e.name);
-        EXPECT_EQ (layout.getSwitchX (j), e.x);
-        EXPECT_EQ (layout.getSwitchY (j), e.y);
-        EXPECT_EQ (layout.getSwitchW (j), e.w);
-        EXPECT_EQ (layout.getSwitchH (j), e.h);
-        EXPECT_EQ (layout.getSwitchSteps (j), e.positions);
-    }
-
-    ASSERT_EQ (layout.getHotspotCount(), 17);
-    for (int k = 0; k < 17; ++k)
-    {
-        SCOPED_TRACE ("row " + std::to_string (k));
-        const auto& e = expectedRows[k];
-        EXPECT_EQ (layout.getHotspotSwitch (k), e.switchIndex);
-        EXPECT_EQ (layout.getHotspotAction (k), e.action);
-        EXPECT_EQ (hotspotRect (layout, k), juce::Rectangle<int> (e.x, e.y, e.w, e.h));
-    }
+    expectTable (*processor.getPanelLayout(),
+                 { { "InputL",    75,  36, 60, 60, 10, false },
+                   { "AttackL",  166,  20, 60, 60, 10, false },
+                   { "OutputL",   75, 132, 60, 60, 10, false },
+                   { "ReleaseL", 166, 149, 60, 60, 10, false },
+                   { "AttackR",  568,  20, 60, 60, 10, false },
+                   { "InputR",   659,  36, 60, 60, 10, false },
+                   { "ReleaseR", 569, 149, 60, 60, 10, false },
+                   { "OutputR",  660, 132, 60, 60, 10, false } },
+                 { { "BypassL", 166,  83, 60, 60, 2 },
+                   { "LowCutL", 240, 155, 60, 60, 3 },
+                   { "Link",    293, 155, 60, 60, 2 },
+                   { "LowCutR", 500, 155, 60, 60, 3 },
+                   { "BypassR", 569,  83, 60, 60, 2 } },
+                 { { 0, 0, 179,  90, 35, 15 }, { 0, 1, 179, 106, 35, 15 }, { 0, 2, 179, 121, 35, 15 },
+                   { 1, 0, 252, 160, 35, 15 }, { 1, 1, 252, 176, 35, 15 }, { 1, 2, 252, 191, 35, 15 },
+                   { 1, 3, 233, 176, 20, 15 },
+                   { 2, 0, 307, 160, 35, 15 }, { 2, 1, 307, 176, 35, 15 }, { 2, 2, 307, 191, 35, 15 },
+                   { 3, 0, 515, 160, 35, 15 }, { 3, 1, 515, 176, 35, 15 }, { 3, 2, 515, 191, 35, 15 },
+                   { 3, 3, 496, 176, 20, 15 },
+                   { 4, 0, 584,  90, 35, 15 }, { 4, 1, 584, 106, 35, 15 }, { 4, 2, 584, 121, 35, 15 } });
 }
 
 TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
@@ -109,36 +53,21 @@ TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
                asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (13, "0"), true))));
 }
 
+// This build writes the declaration whatever form it read.
 TEST (DroskState, ReadsTheDocumentWithAndWithoutTheDeclaration)
 {
-    const std::vector<std::string> values { "1", "2", "3", "4", "5", "6", "7", "8.5", "1", "0.5", "1", "0", "1" };
-
-    for (const bool declared : { true, false })
-    {
-        SCOPED_TRACE (declared ? "with declaration" : "without declaration");
-        DroskAudioProcessor processor;
-        const auto document = wrapDocument (documentText (elementOrder, values, declared));
-        processor.setStateInformation (document.getData(), (int) document.getSize());
-
-        EXPECT_TRUE (processor.getPanelState()->consumeStateChanged());
-        EXPECT_FLOAT_EQ (processor.getPanelState()->getKnobValue (7), 8.5f);
-        EXPECT_FLOAT_EQ (processor.getPanelState()->getSwitchValue (1), 0.5f);
-        // This build writes the declaration whatever form it read.
-        EXPECT_EQ (documentOf (processor), asText (wrapDocument (documentText (elementOrder, values, true))));
-    }
+    expectBothFormsRead (makeDrosk, elementOrder,
+                         { "1", "2", "3", "4", "5", "6", "7", "8.5", "1", "0.5", "1", "0", "1" }, true,
+                         [] (PanelState& state)
+                         {
+                             EXPECT_FLOAT_EQ (state.getKnobValue (7), 8.5f);
+                             EXPECT_FLOAT_EQ (state.getSwitchValue (1), 0.5f);
+                         });
 }
 
 // The editor on the X server, with a home folder of its own and the update check
 // pointed at a server on 127.0.0.1.
-class DroskEditor : public ::testing::Test
-{
-protected:
-    DroskEditor()  { setSiteRoot (server.root()); }
-    ~DroskEditor() override { setSiteRoot ({}); }
-
-    TemporaryHome home;
-    LoopbackHttpServer server;
-};
+class DroskEditor : public ProductTest {};
 
 TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
 {
@@ -159,10 +88,7 @@ TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
         {
             SCOPED_TRACE ("knob " + std::to_string (i) + " at " + std::to_string (c.value));
             const auto& knob = panel.editor().getKnob (i);
-            EXPECT_EQ (knob.getFrameCount(), 41);
-            EXPECT_EQ (knob.getMinimum(), 0.0);
-            EXPECT_EQ (knob.getMaximum(), 10.0);
-            EXPECT_EQ (knob.getInterval(), 0.0);
+            expectKnobRange (knob, 41, 10.0, 0.0);
             EXPECT_EQ (knob.getFrameToDraw(), c.frame);
         }
     }
@@ -180,21 +106,9 @@ TEST_F (DroskEditor, AnUnlistedStepCountGetsNoStrip)
     static const PanelTable table { "Drosk", 800, 219, knobs, countOf (knobs),
                                     drosk.table.switches, drosk.table.switchCount,
                                     drosk.table.hotspots, drosk.table.hotspotCount };
-    static const PanelProduct probeProduct { drosk.pluginName, table, drosk.background, drosk.strips, drosk.knobStrips,
-                                        drosk.otherKnobStrip, drosk.twoPositionSwitchStrip, drosk.otherSwitchStrip,
-                                        drosk.updateObjects };
+    static const PanelProduct probeProduct = withTable (drosk, table);
 
-    class Probe : public PanelAudioProcessor
-    {
-    public:
-        Probe() : PanelAudioProcessor (probeProduct) {}
-        juce::AudioProcessorEditor* createEditor() override
-        {
-            return new PanelEditor (*this, getPanelLayout(), getPanelState());
-        }
-    };
-
-    OpenPanel panel (std::make_unique<Probe>());
+    OpenPanel panel (std::make_unique<ProbeProcessor> (probeProduct));
     EXPECT_EQ (panel.editor().getKnob (0).getFrameToDraw(), -1);   // 7
     EXPECT_EQ (panel.editor().getKnob (1).getFrameCount(), 3);
     EXPECT_EQ (panel.editor().getKnob (2).getFrameCount(), 6);
@@ -215,9 +129,7 @@ TEST_F (DroskEditor, SizesAtTheFiveScalesAndTheSettingsFileInTheDroskFolder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("scale " + std::string (c.text));
-        panel.state().setScale (c.scale);
-        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() == c.w; }));
-        EXPECT_EQ (panel.editor().getHeight(), c.h);
+        ASSERT_TRUE (sizedTo (panel, c.scale, { c.w, c.h }));
         EXPECT_EQ (home.readSettings ("Drosk"), c.text);
 
         if (c.scale == 0.5f)
@@ -235,7 +147,7 @@ TEST_F (DroskEditor, RealPressesOnTheClickAreas)
     const auto pressRow = [&] (int row, int switchIndex, float expected)
     {
         SCOPED_TRACE ("row " + std::to_string (row));
-        clickPanelAt (panel, hotspotRect (layout, row).getCentre());
+        clickPanelAt (panel, hotspotArea (layout, row).getCentre());
         EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (switchIndex) == expected; }))
             << "switch " << switchIndex << " holds " << panel.state().getSwitchValue (switchIndex);
         EXPECT_EQ (panel.editor().getSwitch (switchIndex).getValue(), (double) expected);
@@ -263,8 +175,7 @@ TEST_F (DroskEditor, AStateLoadedWhileOpenMovesEveryControlAtTheNextTick)
 {
     OpenPanel panel (makeDrosk());
     const std::vector<std::string> values { "1", "2", "3", "4", "5", "6", "7", "12", "1", "0.5", "1", "1", "0" };
-    const auto document = wrapDocument (documentText (elementOrder, values, false));
-    panel.processor().setStateInformation (document.getData(), (int) document.getSize());
+    loadState (panel.processor(), wrapDocument (documentText (elementOrder, values, false)));
 
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (3).getValue() == 1.0; }));
     for (int i = 0; i < 7; ++i)

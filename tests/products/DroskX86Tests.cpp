@@ -3,7 +3,9 @@
 // with an empty body.
 #include "DroskAudioProcessor.h"
 #include "DroskPanel.h"
-#include "DroskSaffelSupport.h"
+#include "ProductTestSupport.h"
+
+using namespace productTests;
 
 namespace
 {
@@ -30,29 +32,14 @@ TEST (DroskX86State, WritesTheDocumentWithoutTheDeclaration)
 
 TEST (DroskX86State, ReadsTheDocumentWithAndWithoutTheDeclaration)
 {
-    const std::vector<std::string> values { "0.5", "1", "2", "3", "4", "5", "6", "10", "0", "1", "0", "0.5", "1" };
-
-    for (const bool declared : { true, false })
-    {
-        SCOPED_TRACE (declared ? "with declaration" : "without declaration");
-        DroskAudioProcessor processor;
-        const auto document = wrapDocument (documentText (elementOrder, values, declared));
-        processor.setStateInformation (document.getData(), (int) document.getSize());
-
-        EXPECT_TRUE (processor.getPanelState()->consumeStateChanged());
-        EXPECT_EQ (documentOf (processor), asText (wrapDocument (documentText (elementOrder, values, false))));
-    }
+    expectBothFormsRead ([] { return std::make_unique<DroskAudioProcessor>(); }, elementOrder,
+                         { "0.5", "1", "2", "3", "4", "5", "6", "10", "0", "1", "0", "0.5", "1" }, false);
 }
 
 TEST (DroskX86Update, TheCheckIsAPostWithAnEmptyBody)
 {
     LoopbackHttpServer server;
-    server.respondWith ([] (const auto&)
-    {
-        LoopbackHttpServer::Response r;
-        r.body = updateAvailableReply;
-        return r;
-    });
+    answerEveryRequestWith (server, updateAvailableReply);
     setSiteRoot (server.root());
 
     CheckRecallUpdates check (droskProduct().updateRequest);
@@ -74,12 +61,7 @@ TEST (DroskX86Update, TheEditorPostsItsCheck)
 {
     TemporaryHome home;
     LoopbackHttpServer server;
-    server.respondWith ([] (const auto&)
-    {
-        LoopbackHttpServer::Response r;
-        r.body = noUpdateReply;
-        return r;
-    });
+    answerEveryRequestWith (server, noUpdateReply);
     setSiteRoot (server.root());
 
     {

@@ -1,3 +1,3 @@
 quorvel_add_test(falder_tests DISPLAY
     SOURCES FalderTests.cpp
-    LIBRARIES editor_test_support falder_panel)
+    LIBRARIES product_test_support falder_panel)

@@ -2,42 +2,26 @@
 // gives the knobs, the sizes of its one-pixel-short photograph, a press through the
 // real window where two click areas overlap, its documents, and one update object
 // per request against a server on 127.0.0.1.
-#include "PanelProductChecks.h"
-#include "LoopbackHttpServer.h"
+#include "ProductTestSupport.h"
 
 #include "FalderAudioProcessor.h"
 #include "FalderPanel.h"
 
-using namespace productChecks;
+using namespace productTests;
 
 namespace
 {
-    class Falder : public ::testing::Test
-    {
-    protected:
-        TemporaryHome home;
-    };
+    class Falder : public ProductTest {};
 
     std::unique_ptr<PanelAudioProcessor> falder() { return std::make_unique<FalderAudioProcessor>(); }
-
-    bool sizedTo (OpenPanel& panel, float scale, juce::Rectangle<int> size)
-    {
-        panel.state().setScale (scale);
-        return pumpUntil ([&] { return panel.editor().getLocalBounds() == size; });
-    }
 }
 
 TEST_F (Falder, TableThroughTheGetters)
 {
     FalderAudioProcessor processor;
-    const auto& layout = *processor.getPanelLayout();
+    expectPanelIdentity (processor, "Falder", "", 800, 219);
 
-    EXPECT_EQ (processor.getName(), "Falder");
-    EXPECT_EQ (layout.getProductName(), "");
-    EXPECT_EQ (layout.getBaseWidth(), 800);
-    EXPECT_EQ (layout.getBaseHeight(), 219);
-
-    std::vector<Hotspot> hotspots;
+    std::vector<HotspotCase> hotspots;
     // Up, toggle and down over every switch; a middle area left of the toggle area
     // of the two 3-position switches.
     const std::pair<int, int> columns[] = { { 149, 30 }, { 194, 30 }, { 237, 25 }, { 275, 30 }, { 316, 30 },
@@ -50,7 +34,7 @@ TEST_F (Falder, TableThroughTheGetters)
             hotspots.push_back ({ s, 3, columns[s].first - 15, 175, 15, 15 });
     }
 
-    expectTable (layout,
+    expectTable (*processor.getPanelLayout(),
                  { { "Input",        84, 24, 60, 60, 10, false },
                    { "LowFreq",     175, 22, 60, 60,  7, true  },
                    { "MidFreq",     260, 24, 60, 60, 10, true  },
@@ -93,9 +77,7 @@ TEST_F (Falder, StripsRangesAndFrames)
         const auto& e = knobStrips[i];
         auto& knob = editor.getKnob (i);
         EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.width, e.height));
-        EXPECT_EQ (knob.getFrameCount(), e.frames);
-        EXPECT_EQ (knob.getMaximum(), e.maximum);
-        EXPECT_EQ (knob.getInterval(), e.interval);
+        expectKnobRange (knob, e.frames, e.maximum, e.interval);
     }
 
     for (int j = 0; j < 9; ++j)
@@ -189,8 +171,7 @@ TEST_F (Falder, PressWhereTwoClickAreasOverlapReachesTheFrontOne)
 
     // (222, 180) lies in row 4 (48V, toggle) and in row 9 (LowCut, middle), which
     // was brought to the front later.
-    const auto at = panel.screenPoint (panel.editor(), { 222, 180 });
-    ASSERT_EQ (Xdotool::run (pointerAt (at) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
+    ASSERT_EQ (pressAt (panel.screenPoint (panel.editor(), { 222, 180 })), 0);
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getSwitch (2).getValue() == 0.5; }));
 
     EXPECT_EQ (panel.state().getSwitchValue (2), 0.5f);
@@ -233,8 +214,7 @@ TEST_F (Falder, DocumentsInAndOut)
         fresh.emplace_back (name, "0");
     EXPECT_EQ (savedElements (processor), fresh);
 
-    const auto document = productChecks::document ({ { "lowcut", 0.5 }, { "METER", 0.75 }, { "Bypass", 1.0 } });
-    processor.setStateInformation (document.getData(), (int) document.getSize());
+    loadState (processor, stateWith ({ { "lowcut", 0.5 }, { "METER", 0.75 }, { "Bypass", 1.0 } }));
 
     auto& state = *processor.getPanelState();
     EXPECT_TRUE (state.consumeStateChanged());
@@ -249,32 +229,7 @@ TEST_F (Falder, DocumentsInAndOut)
 
 TEST_F (Falder, EveryUpdateRequestGetsANewObject)
 {
-    LoopbackHttpServer server;
-    server.respondWith ([] (const LoopbackHttpServer::Request&)
-    {
-        LoopbackHttpServer::Response r;
-        r.body = R"({"version":"1.0.3","update":false,"path":"/downloads/falder"})";
-        return r;
-    });
-    setSiteRoot (server.root());
-
-    {
-        OpenPanel panel (falder());
-        DialogCloser dialogs;
-        EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr);
-        EXPECT_TRUE (panel.waitForTick());
-        EXPECT_TRUE (dialogs.titles().empty()) << "no object, nothing to show";
-
-        std::vector<std::shared_ptr<CheckRecallUpdates>> objects;
-        for (size_t n = 1; n <= 2; ++n)
-        {
-            panel.state().setUpdateRequested();
-            ASSERT_TRUE (pumpUntil ([&] { return dialogs.titles().size() == n; }));
-            objects.push_back (panel.editor().getUpdateCheck());
-        }
-        EXPECT_NE (objects[0], objects[1]);
-        EXPECT_EQ (dialogs.titles(), (std::vector<juce::String> { "No update available", "No update available" }));
-    }
-
-    setSiteRoot ({});
+    OpenPanel panel (falder());
+    checkNoUpdateObjectBeforeTheFirstRequest (panel, server,
+                                              R"({"version":"1.0.3","update":false,"path":"/downloads/falder"})");
 }

@@ -2,7 +2,7 @@
 // "Settings.txt" directly in the maker folder, written by Orbanth2's layout and only
 // read by Falder's. Both products' editors run in this one process against one
 // temporary home, as two plug-ins of one user would.
-#include "PanelProductChecks.h"
+#include "ProductTestSupport.h"
 
 #include "FalderAudioProcessor.h"
 #include "Orbanth2AudioProcessor.h"

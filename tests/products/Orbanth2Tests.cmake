@@ -1,12 +1,12 @@
 quorvel_add_test(orbanth2_tests DISPLAY
     SOURCES Orbanth2Tests.cpp
-    LIBRARIES editor_test_support orbanth2_panel saffel_panel)
+    LIBRARIES product_test_support orbanth2_panel saffel_panel)
 
 # Orbanth2 writes the settings file in the maker folder and Falder reads it: both
 # products' editors in one process, against one temporary home.
 quorvel_add_test(orbanth2_falder_settings_tests DISPLAY
     SOURCES Orbanth2FalderSettingsTests.cpp
-    LIBRARIES editor_test_support orbanth2_panel falder_panel)
+    LIBRARIES product_test_support orbanth2_panel falder_panel)
 
 # The built Orbanth2, Falder and Ystel files in JUCE's hosting code, through the
 # test host's library. The panel tables alone (plain data) say where each control
@@ -17,7 +17,7 @@ if(TARGET quorvel_testhost_core)
                 "${PROJECT_SOURCE_DIR}/products/orbanth2/Orbanth2Panel.cpp"
                 "${PROJECT_SOURCE_DIR}/products/falder/FalderPanel.cpp"
                 "${PROJECT_SOURCE_DIR}/products/ystel/YstelPanel.cpp"
-        LIBRARIES quorvel_testhost_core)
+        LIBRARIES plugin_file_test_support)
     target_include_directories(orbanth2_falder_ystel_plugin_file_tests PRIVATE
         "${PROJECT_SOURCE_DIR}/shared"
         "${PROJECT_SOURCE_DIR}/products/orbanth2"

@@ -2,27 +2,20 @@
 // gives the knobs, presses on the Bypass click areas through the real window, the
 // saved document and documents of other products, and one update object per
 // request against a server on 127.0.0.1.
-#include "PanelProductChecks.h"
-#include "LoopbackHttpServer.h"
+#include "ProductTestSupport.h"
 
 #include "Orbanth2AudioProcessor.h"
 #include "Orbanth2Panel.h"
 #include "SaffelAudioProcessor.h"
 #include "VelmoraAudioProcessor.h"
 
-#include <atomic>
 #include <map>
-#include <thread>
 
-using namespace productChecks;
+using namespace productTests;
 
 namespace
 {
-    class Orbanth2 : public ::testing::Test
-    {
-    protected:
-        TemporaryHome home;
-    };
+    class Orbanth2 : public ProductTest {};
 
     std::unique_ptr<PanelAudioProcessor> orbanth2() { return std::make_unique<Orbanth2AudioProcessor>(); }
 }
@@ -30,14 +23,9 @@ namespace
 TEST_F (Orbanth2, TableThroughTheGetters)
 {
     Orbanth2AudioProcessor processor;
-    const auto& layout = *processor.getPanelLayout();
+    expectPanelIdentity (processor, "Orbanth2", "", 800, 146);
 
-    EXPECT_EQ (processor.getName(), "Orbanth2");
-    EXPECT_EQ (layout.getProductName(), "");
-    EXPECT_EQ (layout.getBaseWidth(), 800);
-    EXPECT_EQ (layout.getBaseHeight(), 146);
-
-    expectTable (layout,
+    expectTable (*processor.getPanelLayout(),
                  { { "Timing",    140, 15, 63, 63, 11, true  },
                    { "Makeup",    257, 16, 63, 63, 10, false },
                    { "FluxMode",  376, 13, 60, 60,  3, false },
@@ -71,10 +59,7 @@ TEST_F (Orbanth2, StripsAndRangesByStepCount)
         SCOPED_TRACE (panel.layout().getKnobName (e.control));
         auto& knob = panel.editor().getKnob (e.control);
         EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.stripWidth, e.stripHeight));
-        EXPECT_EQ (knob.getFrameCount(), e.frames);
-        EXPECT_EQ (knob.getMinimum(), 0.0);
-        EXPECT_EQ (knob.getMaximum(), e.maximum);
-        EXPECT_EQ (knob.getInterval(), e.interval);
+        expectKnobRange (knob, e.frames, e.maximum, e.interval);
     }
 
     auto& bypass = panel.editor().getSwitch (0);
@@ -112,37 +97,24 @@ TEST_F (Orbanth2, TimingPositionsAndFluxModeFrames)
 namespace
 {
     // Orbanth2 with Timing given a step count the strip choice does not list.
-    struct UnlistedStepsProcessor : PanelAudioProcessor
+    const PanelProduct& unlistedStepsProduct()
     {
-        static const PanelProduct& product()
+        static std::vector<KnobRow> knobs (orbanth2PanelTable().knobs, orbanth2PanelTable().knobs + orbanth2PanelTable().knobCount);
+        static const PanelTable table = [&]
         {
-            static std::vector<KnobRow> knobs (orbanth2PanelTable().knobs, orbanth2PanelTable().knobs + orbanth2PanelTable().knobCount);
-            static const PanelTable table = [&]
-            {
-                knobs[0].steps = 9;
-                auto t = orbanth2PanelTable();
-                t.knobs = knobs.data();
-                return t;
-            }();
-            const auto& base = orbanth2Product();
-            static const PanelProduct p { base.pluginName, table, base.background, base.strips, base.knobStrips,
-                                          base.otherKnobStrip, base.twoPositionSwitchStrip, base.otherSwitchStrip,
-                                          base.updateObjects, base.updateRequest, base.layoutWritesSettings,
-                                          base.steppedKnobsGetRange, base.stateHasDeclaration };
-            return p;
-        }
-
-        UnlistedStepsProcessor() : PanelAudioProcessor (product()) {}
-        juce::AudioProcessorEditor* createEditor() override
-        {
-            return new PanelEditor (*this, getPanelLayout(), getPanelState());
-        }
-    };
+            knobs[0].steps = 9;
+            auto t = orbanth2PanelTable();
+            t.knobs = knobs.data();
+            return t;
+        }();
+        static const PanelProduct p = withTable (orbanth2Product(), table);
+        return p;
+    }
 }
 
 TEST_F (Orbanth2, KnobWithUnlistedStepCountDrawsNothingButTurnsAndStores)
 {
-    OpenPanel panel (std::make_unique<UnlistedStepsProcessor>());
+    OpenPanel panel (std::make_unique<ProbeProcessor> (unlistedStepsProduct()));
     ASSERT_TRUE (panel.bringToFront());
     ASSERT_TRUE (panel.waitForTick());   // mapped, focused and ticking before the first press
 
@@ -193,7 +165,7 @@ TEST_F (Orbanth2, BypassClickAreasThroughTheRealWindow)
         if (press.picture >= 0.0)
             bypass.setValue (press.picture, juce::dontSendNotification);
 
-        ASSERT_EQ (Xdotool::run (pointerAt (panel.screenCentre (panel.editor().getHotspot (press.row))) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
+        ASSERT_EQ (pressAt (panel.screenCentre (panel.editor().getHotspot (press.row))), 0);
         ASSERT_TRUE (pumpUntil ([&] { return bypass.getValue() == (double) press.expected; }));
         EXPECT_EQ (panel.state().getSwitchValue (0), press.expected);
     }
@@ -209,8 +181,7 @@ TEST_F (Orbanth2, EditorSizesAtTheFiveScales)
     };
     for (const auto& [scale, size] : sizes)
     {
-        panel.state().setScale (scale);
-        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getLocalBounds() == size; })) << "scale " << scale;
+        ASSERT_TRUE (sizedTo (panel, scale, size)) << "scale " << scale;
     }
 
     // At "XL" every control is twice its table size.
@@ -262,8 +233,7 @@ TEST_F (Orbanth2, DocumentsOfOtherProductsSetOnlyTheNamesTheyShare)
             state.setKnobValue (i, 0.25f);
         state.setSwitchValue (0, 0.25f);
 
-        const auto document = savedState (*c.other);
-        processor.setStateInformation (document.getData(), (int) document.getSize());
+        loadState (processor, savedState (*c.other));
         EXPECT_TRUE (state.consumeStateChanged());
 
         for (const auto& [tag, text] : savedElements (processor))
@@ -274,45 +244,11 @@ TEST_F (Orbanth2, DocumentsOfOtherProductsSetOnlyTheNamesTheyShare)
     }
 }
 
+// The first answer, which would offer an update, comes only after the second
+// request was made.
 TEST_F (Orbanth2, EveryUpdateRequestGetsANewObjectAndOnlyTheNewestIsShown)
 {
-    LoopbackHttpServer server;
-    std::atomic<int> requests { 0 };
-    server.respondWith ([&] (const LoopbackHttpServer::Request&)
-    {
-        LoopbackHttpServer::Response r;
-        if (requests++ == 0)
-        {
-            // The first answer comes after the second request was made.
-            std::this_thread::sleep_for (std::chrono::milliseconds (800));
-            r.body = R"({"version":"1.0.4","update":true,"path":"/downloads/orbanth2"})";
-        }
-        else
-        {
-            r.body = R"({"version":"1.0.3","update":false,"path":"/downloads/orbanth2"})";
-        }
-        return r;
-    });
-    setSiteRoot (server.root());
-
-    {
-        OpenPanel panel (orbanth2());
-        EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr) << "none before the first request";
-
-        DialogCloser dialogs;
-        panel.state().setUpdateRequested();
-        ASSERT_TRUE (pumpUntil ([&] { return requests.load() == 1; }));
-        const auto first = panel.editor().getUpdateCheck();
-        ASSERT_NE (first, nullptr);
-
-        panel.state().setUpdateRequested();
-        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getUpdateCheck() != first; }));
-        ASSERT_TRUE (pumpUntil ([&] { return ! dialogs.titles().empty() && ! first->isWorkerRunning(); }));
-        pumpFor (500);
-
-        EXPECT_EQ (first->getResult(), CheckRecallUpdates::updateAvailable) << "answered into the old object";
-        EXPECT_EQ (dialogs.titles(), std::vector<juce::String> { "No update available" });
-    }
-
-    setSiteRoot ({});
+    OpenPanel panel (orbanth2());
+    EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr) << "none before the first request";
+    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
 }

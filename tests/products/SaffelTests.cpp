@@ -1,41 +1,14 @@
 // The Saffel panel: its table through the getters, its state document, and its
 // editor in a real window on the X server (strip choice by step count, ranges,
 // overlapping controls under real presses, sizes, the update-check policy).
-#include "DroskSaffelSupport.h"
+#include "ProductTestSupport.h"
 #include "SaffelAudioProcessor.h"
 #include "SaffelPanel.h"
 
+using namespace productTests;
+
 namespace
 {
-    struct KnobCase   { const char* name; int x, y, w, h, steps; bool stepped; };
-    struct SwitchCase { const char* name; int x, y, w, h, positions; };
-    struct RowCase    { int switchIndex, action, x, y, w, h; };
-
-    const KnobCase expectedKnobs[] = {
-        { "LowBoost",  119, 13, 60, 60,  6, true  },
-        { "LowFreq",   210, 13, 60, 60,  6, true  },
-        { "HighFreq",  301, 13, 60, 60,  6, true  },
-        { "HighBoost", 392, 13, 60, 60,  6, true  },
-        { "Output",    481, 15, 60, 60, 10, false },
-        { "Threshold", 162, 77, 60, 60, 10, false },
-        { "Attack",    256, 75, 60, 60,  6, false },
-        { "Release",   346, 75, 60, 60,  5, true  },
-        { "Ratio",     439, 75, 60, 60,  4, true  },
-    };
-
-    const SwitchCase expectedSwitches[] = {
-        { "Bypass",          50, 12, 60, 60, 2 },
-        { "SidechainLowcut", 53, 74, 60, 60, 3 },
-        { "Comp-Eq",         83, 74, 60, 60, 2 },
-    };
-
-    const RowCase expectedRows[] = {
-        { 0, 0,  65,  18, 35, 13 }, { 0, 1,  65,  34, 35, 15 }, { 0, 2,  65,  50, 35, 15 },
-        { 1, 0,  69,  81, 28, 13 }, { 1, 1,  73,  98, 17, 13 }, { 1, 2,  69, 115, 28, 13 },
-        { 1, 3,  48,  98, 28, 13 },
-        { 2, 0, 102,  81, 28, 13 }, { 2, 1, 102,  98, 28, 13 }, { 2, 2, 102, 115, 28, 13 },
-    };
-
     const std::vector<std::string> elementOrder {
         "LowBoost", "LowFreq", "HighFreq", "HighBoost", "Output", "Threshold", "Attack", "Release", "Ratio",
         "Bypass", "SidechainLowcut", "Comp-Eq"
@@ -45,11 +18,6 @@ namespace
     enum { bypass, sidechainLowcut, compEq };
 
     std::unique_ptr<PanelAudioProcessor> makeSaffel() { return std::make_unique<SaffelAudioProcessor>(); }
-
-    juce::Rectangle<int> hotspotRect (const PanelLayout& layout, int k)
-    {
-        return { layout.getHotspotX (k), layout.getHotspotY (k), layout.getHotspotW (k), layout.getHotspotH (k) };
-    }
 
     // Loads a stored value as a host's state load does and waits until the knob
     // shows the value it keeps and its notification has stored that value back.
@@ -68,49 +36,25 @@ namespace
 TEST (SaffelTable, EveryRowThroughTheGetters)
 {
     SaffelAudioProcessor processor;
-    const auto& layout = *processor.getPanelLayout();
+    expectPanelIdentity (processor, "Saffel", "Saffel", 800, 146);
 
-    EXPECT_EQ (processor.getName(), "Saffel");
-    EXPECT_EQ (layout.getProductName(), "Saffel");
-    EXPECT_EQ (layout.getBaseWidth(), 800);
-    EXPECT_EQ (layout.getBaseHeight(), 146);
-
-    ASSERT_EQ (layout.getKnobCount(), 9);
-    for (int i = 0; i < 9; ++i)
-    {
-        SCOPED_TRACE ("knob " + std::to_string (i));
-        const auto& e = expectedKnobs[i];
-        EXPECT_EQ (layout.getKnobName (i), e.name);
-        EXPECT_EQ (layout.getKnobX (i), e.x);
-        EXPECT_EQ (layout.getKnobY (i), e.y);
-        EXPECT_EQ (layout.getKnobW (i), e.w);
-        EXPECT_EQ (layout.getKnobH (i), e.h);
-        EXPECT_EQ (layout.getKnobSteps (i), e.steps);
-        EXPECT_EQ (layout.isKnobStepped (i), e.stepped);
-    }
-
-    ASSERT_EQ (layout.getSwitchCount(), 3);
-    for (int j = 0; j < 3; ++j)
-    {
-        SCOPED_TRACE ("switch " + std::to_string (j));
-        const auto& e = expectedSwitches[j];
-        EXPECT_EQ (layout.getSwitchName (j), e.name);
-        EXPECT_EQ (layout.getSwitchX (j), e.x);
-        EXPECT_EQ (layout.getSwitchY (j), e.y);
-        EXPECT_EQ (layout.getSwitchW (j), e.w);
-        EXPECT_EQ (layout.getSwitchH (j), e.h);
-        EXPECT_EQ (layout.getSwitchSteps (j), e.positions);
-    }
-
-    ASSERT_EQ (layout.getHotspotCount(), 10);
-    for (int k = 0; k < 10; ++k)
-    {
-        SCOPED_TRACE ("row " + std::to_string (k));
-        const auto& e = expectedRows[k];
-        EXPECT_EQ (layout.getHotspotSwitch (k), e.switchIndex);
-        EXPECT_EQ (layout.getHotspotAction (k), e.action);
-        EXPECT_EQ (hotspotRect (layout, k), juce::Rectangle<int> (e.x, e.y, e.w, e.h));
-    }
+    expectTable (*processor.getPanelLayout(),
+                 { { "LowBoost",  119, 13, 60, 60,  6, true  },
+                   { "LowFreq",   210, 13, 60, 60,  6, true  },
+                   { "HighFreq",  301, 13, 60, 60,  6, true  },
+                   { "HighBoost", 392, 13, 60, 60,  6, true  },
+                   { "Output",    481, 15, 60, 60, 10, false },
+                   { "Threshold", 162, 77, 60, 60, 10, false },
+                   { "Attack",    256, 75, 60, 60,  6, false },
+                   { "Release",   346, 75, 60, 60,  5, true  },
+                   { "Ratio",     439, 75, 60, 60,  4, true  } },
+                 { { "Bypass",          50, 12, 60, 60, 2 },
+                   { "SidechainLowcut", 53, 74, 60, 60, 3 },
+                   { "Comp-Eq",         83, 74, 60, 60, 2 } },
+                 { { 0, 0,  65,  18, 35, 13 }, { 0, 1,  65,  34, 35, 15 }, { 0, 2,  65,  50, 35, 15 },
+                   { 1, 0,  69,  81, 28, 13 }, { 1, 1,  73,  98, 17, 13 }, { 1, 2,  69, 115, 28, 13 },
+                   { 1, 3,  48,  98, 28, 13 },
+                   { 2, 0, 102,  81, 28, 13 }, { 2, 1, 102,  98, 28, 13 }, { 2, 2, 102, 115, 28, 13 } });
 }
 
 TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
@@ -121,15 +65,7 @@ TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
                asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (12, "0"), true))));
 }
 
-class SaffelEditor : public ::testing::Test
-{
-protected:
-    SaffelEditor()  { setSiteRoot (server.root()); }
-    ~SaffelEditor() override { setSiteRoot ({}); }
-
-    TemporaryHome home;
-    LoopbackHttpServer server;
-};
+class SaffelEditor : public ProductTest {};
 
 // The strip follows the step count alone; the range follows "stepped".
 TEST_F (SaffelEditor, StripsAndRangesByStepCount)
@@ -146,11 +82,8 @@ TEST_F (SaffelEditor, StripsAndRangesByStepCount)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("knob " + std::to_string (c.knob));
-        const auto& knob = panel.editor().getKnob (c.knob);
-        EXPECT_EQ (knob.getFrameCount(), c.frames);
-        EXPECT_EQ (knob.getMinimum(), 0.0);
-        EXPECT_EQ (knob.getMaximum(), c.maximum);
-        EXPECT_EQ (knob.getInterval(), (double) (float) c.interval);   // 1 / steps in single precision
+        // 1 / steps in single precision
+        expectKnobRange (panel.editor().getKnob (c.knob), c.frames, c.maximum, (double) (float) c.interval);
     }
 
     EXPECT_EQ (panel.editor().getSwitch (bypass).getFrameCount(), 2);
@@ -198,9 +131,7 @@ TEST_F (SaffelEditor, SizesAtTheFiveScalesAndRowZeroScaled)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("scale " + std::string (c.text));
-        panel.state().setScale (c.scale);
-        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() == c.w; }));
-        EXPECT_EQ (panel.editor().getHeight(), c.h);
+        ASSERT_TRUE (sizedTo (panel, c.scale, { c.w, c.h }));
         EXPECT_EQ (home.readSettings ("Saffel"), c.text);
 
         if (c.scale == 0.25f)
@@ -264,7 +195,7 @@ TEST_F (SaffelEditor, RepeatedClicksStepTheSwitches)
     {
         SCOPED_TRACE ("row " + std::to_string (c.row));
         // The centre of row 4 lies outside row 6.
-        clickPanelAt (panel, hotspotRect (layout, c.row).getCentre().translated (c.row == 4 ? 3 : 0, 0));
+        clickPanelAt (panel, hotspotArea (layout, c.row).getCentre().translated (c.row == 4 ? 3 : 0, 0));
         EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (c.switchIndex) == c.expected; }));
     }
 }

@@ -2,38 +2,26 @@
 // knob on its own strip over the slider's 0 to 10, sizes, its own settings file,
 // documents, presses through the real window and one update object per request
 // against a server on 127.0.0.1.
-#include "PanelProductChecks.h"
-#include "LoopbackHttpServer.h"
+#include "ProductTestSupport.h"
 
 #include "DroskAudioProcessor.h"
 #include "VelmoraAudioProcessor.h"
 #include "YstelAudioProcessor.h"
 
-using namespace productChecks;
+using namespace productTests;
 
 namespace
 {
-    class Ystel : public ::testing::Test
-    {
-    protected:
-        TemporaryHome home;
-    };
+    class Ystel : public ProductTest {};
 
     std::unique_ptr<PanelAudioProcessor> ystel() { return std::make_unique<YstelAudioProcessor>(); }
-
-    juce::MemoryBlock inputL (double value) { return document ({ { "InputL", value } }); }
 }
 
 TEST_F (Ystel, TableThroughTheGetters)
 {
     YstelAudioProcessor processor;
-    const auto& layout = *processor.getPanelLayout();
-
-    EXPECT_EQ (processor.getName(), "Ystel");
-    EXPECT_EQ (layout.getProductName(), "Ystel");
-    EXPECT_EQ (layout.getBaseWidth(), 800);
-    EXPECT_EQ (layout.getBaseHeight(), 146);
-    expectTable (layout, { { "InputL", 515, 45, 60, 60, 6, true } }, {}, {});
+    expectPanelIdentity (processor, "Ystel", "Ystel", 800, 146);
+    expectTable (*processor.getPanelLayout(), { { "InputL", 515, 45, 60, 60, 6, true } }, {}, {});
     EXPECT_EQ (processor.getPanelState()->getSwitchCount(), 0);
 }
 
@@ -45,10 +33,7 @@ TEST_F (Ystel, OneKnobOnItsOwnStripWithoutRange)
 
     auto& knob = editor.getKnob (0);
     EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 124, 744));
-    EXPECT_EQ (knob.getFrameCount(), 6);
-    EXPECT_EQ (knob.getMinimum(), 0.0);
-    EXPECT_EQ (knob.getMaximum(), 10.0);
-    EXPECT_EQ (knob.getInterval(), 0.0);
+    expectKnobRange (knob, 6, 10.0, 0.0);
 
     const std::pair<double, int> frames[] = {
         { 0.0, 0 }, { 1.99, 0 }, { 2.0, 1 }, { 3.99, 1 }, { 4.0, 2 }, { 6.0, 3 }, { 8.0, 4 }, { 9.99, 4 }, { 10.0, 5 },
@@ -77,8 +62,7 @@ TEST_F (Ystel, SavedValuesAsTheKnobTakesThem)
     {
         SCOPED_TRACE ("saved " + std::to_string (c.saved));
         auto instance = ystel();
-        const auto document = inputL (c.saved);
-        instance->setStateInformation (document.getData(), (int) document.getSize());
+        loadState (*instance, stateWith ({ { "InputL", c.saved } }));
         EXPECT_EQ (instance->getPanelState()->getKnobValue (0), (float) c.saved) << "stored unchanged";
 
         OpenPanel panel (std::move (instance));
@@ -105,8 +89,7 @@ TEST_F (Ystel, KnobAndEditorAtTheFiveScales)
     };
     for (const auto& c : cases)
     {
-        panel.state().setScale (c.scale);
-        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getLocalBounds() == c.editor; })) << "scale " << c.scale;
+        ASSERT_TRUE (sizedTo (panel, c.scale, c.editor)) << "scale " << c.scale;
         EXPECT_EQ (panel.editor().getKnob (0).getBounds(), c.knob) << "scale " << c.scale;
     }
 }
@@ -150,8 +133,7 @@ TEST_F (Ystel, DocumentsOfItsOwnAndOfOthers)
         auto& state = *processor.getPanelState();
         state.setKnobValue (0, 0.25f);
 
-        const auto document = savedState (*c.other);
-        processor.setStateInformation (document.getData(), (int) document.getSize());
+        loadState (processor, savedState (*c.other));
         EXPECT_TRUE (state.consumeStateChanged());
         EXPECT_EQ (state.getKnobValue (0), c.inputL);
     }
@@ -203,7 +185,7 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
 
         const int before = watcher.presses;
         watcher.sawMenu = false;
-        ASSERT_EQ (Xdotool::run (pointerAt (place.at) + " mousedown 1 sleep 0.05 mouseup 1"), 0);
+        ASSERT_EQ (pressAt (place.at), 0);
         ASSERT_TRUE (pumpUntil ([&] { return watcher.presses > before; }));
         pumpFor (300);
         EXPECT_FALSE (watcher.sawMenu);
@@ -211,7 +193,7 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
         EXPECT_FALSE (panel.state().consumeUpdateRequested());
         EXPECT_FALSE (panel.state().consumeSizeChanged());
 
-        ASSERT_EQ (Xdotool::run (pointerAt (place.at) + " mousedown 3 sleep 0.1 mouseup 3"), 0);
+        ASSERT_EQ (pressAt (place.at, 3, 0.1), 0);
         ASSERT_TRUE (pumpUntil ([&] { return watcher.sawMenu; }));
         EXPECT_FALSE (panel.state().consumeSizeChanged()) << "dismissed: no size chosen";
     }
@@ -221,30 +203,6 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
 
 TEST_F (Ystel, EveryUpdateRequestGetsANewObject)
 {
-    LoopbackHttpServer server;
-    server.respondWith ([] (const LoopbackHttpServer::Request&)
-    {
-        LoopbackHttpServer::Response r;
-        r.body = R"({"error":404})";
-        return r;
-    });
-    setSiteRoot (server.root());
-
-    {
-        OpenPanel panel (ystel());
-        DialogCloser dialogs;
-        EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr);
-
-        std::vector<std::shared_ptr<CheckRecallUpdates>> objects;
-        for (size_t n = 1; n <= 2; ++n)
-        {
-            panel.state().setUpdateRequested();
-            ASSERT_TRUE (pumpUntil ([&] { return dialogs.titles().size() == n; }));
-            objects.push_back (panel.editor().getUpdateCheck());
-        }
-        EXPECT_NE (objects[0], objects[1]);
-        EXPECT_EQ (dialogs.titles(), (std::vector<juce::String> { "Server is unavailable", "Server is unavailable" }));
-    }
-
-    setSiteRoot ({});
+    OpenPanel panel (ystel());
+    checkNoUpdateObjectBeforeTheFirstRequest (panel, server, R"({"error":404})", "Server is unavailable");
 }
