@@ -20,17 +20,21 @@ namespace
         return nullptr;
     }
 
-    // Runs while a press's menu loop runs: notes the menu it finds and answers it,
-    // by clicking an item with the real mouse or by pressing Escape. An answer
-    // that does not close the menu is tried again; after three tries the menu is
-    // dismissed and the driver says it gave up, so a lost event fails the test
-    // instead of hanging it.
+    // Runs while a right press's menu loop runs: notes the menu it finds and
+    // answers it, by clicking an item with the real mouse or by pressing Escape.
+    // An answer that does not close the menu is tried again; after three tries the
+    // menu is dismissed and the driver says it gave up, so a lost event fails the
+    // test instead of hanging it.
     class MenuDriver : private juce::Timer
     {
     public:
         static constexpr int pressEscape = -1;
 
-        explicit MenuDriver (int itemToClick) : item (itemToClick) { startTimer (20); }
+        explicit MenuDriver (int itemToClick, std::function<void()> beforeAnswering = {})
+            : item (itemToClick), beforeAnswer (std::move (beforeAnswering))
+        {
+            startTimer (20);
+        }
         ~MenuDriver() override { stopTimer(); }
 
         bool sawMenu() const noexcept { return menuSeen; }
@@ -59,6 +63,9 @@ namespace
                     auto* handler = menu->getChildComponent (i)->getAccessibilityHandler();
                     texts.push_back (handler != nullptr ? handler->getTitle() : juce::String());
                 }
+
+                if (beforeAnswer)
+                    beforeAnswer();
             }
 
             // A menu takes no release in its first 250 ms.
@@ -84,14 +91,34 @@ namespace
             }
 
             answerDoneAt = 0;
-            if (item == pressEscape)
-                answer = std::make_unique<Xdotool> ("key Escape");
-            else if (item < menu->getNumChildComponents())
-                answer = std::make_unique<Xdotool> (pointerAt (menu->getChildComponent (item)->getScreenBounds().getCentre())
-                                                    + " sleep 0.15 mousedown 1 sleep 0.15 mouseup 1");
+            answer = std::make_unique<Xdotool> (answerFor (*menu));
         }
 
+        // The right button is still down from the press that opened the menu. It
+        // goes up over the separator, where a release chooses nothing: over any
+        // other item a release more than 250 ms after the menu was made chooses
+        // that item, and the first item lies under the pointer.
+        std::string answerFor (juce::Component& menu) const
+        {
+            auto at = [&] (int row)
+            {
+                const auto p = menu.getChildComponent (row)->getScreenBounds().getCentre();
+                return "mousemove --sync " + std::to_string (p.x) + " " + std::to_string (p.y);
+            };
+
+            std::string script;
+            if (tries == 1)
+                script = at (separatorRow) + " sleep 0.15 mouseup 3 sleep 0.15 ";
+
+            if (item == pressEscape)
+                return script + "key Escape";
+            return script + at (item) + " sleep 0.15 mousedown 1 sleep 0.15 mouseup 1";
+        }
+
+        static constexpr int separatorRow = 5;
+
         const int item;
+        std::function<void()> beforeAnswer;
         bool menuSeen = false, gaveUpOnMenu = false;
         int tries = 0;
         juce::uint32 firstSeen = 0, answerDoneAt = 0;
@@ -126,24 +153,18 @@ namespace
     class PanelMouse : public ::testing::Test
     {
     protected:
-        PanelMouse()
-        {
-            setSiteRoot (LoopbackHttpServer::refusedRoot());
-
-            // The process's first text layout scans the fonts. Inside the first menu
-            // that can take longer than the 250 ms after which a menu takes a
-            // release, and a quick right click then chooses the item under the
-            // pointer. Laid out once here, the menus of the test open as later ones do.
-            juce::Font (15.0f).getStringWidth ("XS");
-        }
+        PanelMouse() { setSiteRoot (LoopbackHttpServer::refusedRoot()); }
         ~PanelMouse() override { setSiteRoot ({}); }
 
-        // Right button pressed and released where the target is, the menu answered.
-        std::unique_ptr<MenuDriver> rightClick (const OpenPanel& panel, Target target, int menuItem)
+        // The right button pressed where the target is, the menu answered.
+        std::unique_ptr<MenuDriver> rightClick (const OpenPanel& panel, Target target, int menuItem,
+                                                std::function<void()> beforeAnswering = {})
         {
-            auto driver = std::make_unique<MenuDriver> (menuItem);
-            Xdotool::run (pointerAt (screenPointOf (panel, target)) + " mousedown 3 sleep 0.05 mouseup 3");
+            auto driver = std::make_unique<MenuDriver> (menuItem, std::move (beforeAnswering));
+            Xdotool::run (pointerAt (screenPointOf (panel, target)) + " mousedown 3");
             pumpUntil ([] { return findPanelMenu() == nullptr; });
+            if (! driver->sawMenu())
+                Xdotool::run ("mouseup 3");   // the X server's button must not stay down for later tests
             return driver;
         }
 
@@ -211,6 +232,23 @@ TEST_F (PanelMouse, ChoosingLGivesTheLargeEditorAndWritesItsScale)
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() != 800; }));
     EXPECT_EQ (panel.editor().getWidth(), 1400);
     EXPECT_EQ (panel.editor().getHeight(), 255);
+    EXPECT_EQ (home.readSettings(), "0.75");
+}
+
+TEST_F (PanelMouse, ClosingTheEditorUnderTheMenuLeavesTheChoiceToTheInstance)
+{
+    OpenPanel panel;
+    ASSERT_TRUE (panel.bringToFront());
+    const auto driver = rightClick (panel, Target::clickArea0, menuRow ("L"), [&] { panel.closeEditor(); });
+    ASSERT_TRUE (driver->sawMenu());
+    EXPECT_FALSE (driver->gaveUp());
+    EXPECT_FALSE (panel.isOpen());
+    EXPECT_EQ (panel.state().getScale(), 0.75f);
+
+    // The next editor of the instance opens at the chosen size.
+    panel.openEditor();
+    ASSERT_TRUE (panel.waitForTick());
+    EXPECT_EQ (panel.editor().getWidth(), 1400);
     EXPECT_EQ (home.readSettings(), "0.75");
 }
 
