@@ -31,7 +31,7 @@ namespace
     struct StemFormat
     {
         QaaxStemFormat format;
-        AudioChannelSet (*channelSet)();
+        AudioChannelSet (JUCE_CALLTYPE* channelSet)();   // stdcall in 32-bit Windows builds
     };
 
     // The arrangements a component side can have, in the order components are listed.
