@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace
@@ -333,4 +335,54 @@ TEST_F (EditorLayout, ValuesStoredBeforeOpeningComeBackAsTheKnobsHoldThem)
         EXPECT_EQ (panel.editor().getKnob (c.knob).getValue(), (double) c.held) << "knob " << c.knob;
         EXPECT_EQ (panel.state().getKnobValue (c.knob), c.held) << "knob " << c.knob;
     }
+}
+
+TEST_F (EditorLayout, EveryControlGetsTheStripAndRangeOfItsStepCount)
+{
+    struct Case { int steps; int frames; };
+    const Case cases[] = { { 10, 41 }, { 4, 4 }, { 9, 9 }, { 3, 3 } };
+
+    OpenPanel panel;
+    const auto& layout = panel.layout();
+    std::map<int, juce::ImagePixelData*> stripOfSteps;
+
+    for (int i = 0; i < layout.getKnobCount(); ++i)
+    {
+        SCOPED_TRACE (layout.getKnobName (i));
+        const auto& knob = panel.editor().getKnob (i);
+        const int steps = layout.getKnobSteps (i);
+        const auto c = std::find_if (std::begin (cases), std::end (cases), [&] (const Case& x) { return x.steps == steps; });
+        ASSERT_NE (c, std::end (cases));
+
+        EXPECT_EQ (knob.getFrameCount(), c->frames);
+        EXPECT_EQ (knob.getFilmStrip().getHeight(), knob.getFilmStrip().getWidth() * c->frames);
+        EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+
+        if (layout.isKnobStepped (i))
+        {
+            EXPECT_EQ (knob.getRange(), juce::Range<double> (0.0, 1.0));
+            EXPECT_EQ (knob.getInterval(), (double) (1.0f / (float) steps));
+        }
+        else
+        {
+            EXPECT_EQ (knob.getRange(), juce::Range<double> (0.0, 10.0));
+            EXPECT_EQ (knob.getInterval(), 0.0);
+        }
+
+        // Decoded once per editor and shared by every control that shows it.
+        auto* pixels = knob.getFilmStrip().getPixelData();
+        auto [known, isNew] = stripOfSteps.emplace (steps, pixels);
+        EXPECT_EQ (known->second, pixels);
+        (void) isNew;
+    }
+
+    for (int j = 0; j < layout.getSwitchCount(); ++j)
+    {
+        const auto& control = panel.editor().getSwitch (j);
+        EXPECT_EQ (control.getFrameCount(), 2);
+        EXPECT_EQ (control.getRange(), juce::Range<double> (0.0, 1.0));
+        EXPECT_EQ (control.getSliderStyle(), juce::Slider::LinearHorizontal);
+    }
+    EXPECT_EQ (panel.editor().getSwitch (0).getFilmStrip().getPixelData(),
+               panel.editor().getSwitch (1).getFilmStrip().getPixelData());
 }
