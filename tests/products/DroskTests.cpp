@@ -118,51 +118,24 @@ TEST_F (DroskEditor, AnUnlistedStepCountGetsNoStrip)
 TEST_F (DroskEditor, SizesAtTheFiveScalesAndTheSettingsFileInTheDroskFolder)
 {
     OpenPanel panel (makeDrosk());
-    EXPECT_EQ (home.readSettings ("Drosk"), "0");
-
-    struct SizeCase { float scale; int w, h; const char* text; };
-    const SizeCase cases[] = {
-        { 0.5f, 1200, 328, "0.5" }, { 0.25f, 1000, 273, "0.25" }, { 0.75f, 1400, 383, "0.75" },
-        { 1.0f, 1600, 438, "1" }, { 0.0f, 800, 219, "0" },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE ("scale " + std::string (c.text));
-        ASSERT_TRUE (sizedTo (panel, c.scale, { c.w, c.h }));
-        EXPECT_EQ (home.readSettings ("Drosk"), c.text);
-
-        if (c.scale == 0.5f)
-            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (268, 135, 52, 22));
-        if (c.scale == 0.0f)
-            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (179, 90, 35, 15));
-    }
+    expectScalesWrittenToSettings (panel, home, "Drosk",
+                                   { { 0.5f, 1200, 328, "0.5", { 268, 135, 52, 22 } }, { 0.25f, 1000, 273, "0.25" },
+                                     { 0.75f, 1400, 383, "0.75" }, { 1.0f, 1600, 438, "1" },
+                                     { 0.0f, 800, 219, "0", { 179, 90, 35, 15 } } });
 }
 
 TEST_F (DroskEditor, RealPressesOnTheClickAreas)
 {
     OpenPanel panel (makeDrosk());
-    const auto& layout = panel.layout();
 
-    const auto pressRow = [&] (int row, int switchIndex, float expected)
-    {
-        SCOPED_TRACE ("row " + std::to_string (row));
-        clickPanelAt (panel, hotspotArea (layout, row).getCentre());
-        EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (switchIndex) == expected; }))
-            << "switch " << switchIndex << " holds " << panel.state().getSwitchValue (switchIndex);
-        EXPECT_EQ (panel.editor().getSwitch (switchIndex).getValue(), (double) expected);
+    struct Press { int row, switchIndex; float expected; };
+    const Press presses[] = {
+        { 6, 1, 0.5f }, { 5, 1, 0.0f },                     // the narrow middle area left of LowCutL, then down
+        { 8, 2, 1.0f }, { 8, 2, 0.0f }, { 8, 2, 1.0f },     // Link toggles between 0 and 1
+        { 4, 1, 0.5f }, { 4, 1, 1.0f }, { 4, 1, 0.0f },     // LowCutL steps 0, 0.5, 1 and back to 0
     };
-
-    pressRow (6, 1, 0.5f);          // the narrow middle area left of LowCutL
-    pressRow (5, 1, 0.0f);
-
-    pressRow (8, 2, 1.0f);          // Link toggles between 0 and 1
-    pressRow (8, 2, 0.0f);
-    pressRow (8, 2, 1.0f);
-
-    pressRow (4, 1, 0.5f);          // LowCutL steps 0, 0.5, 1 and back to 0
-    pressRow (4, 1, 1.0f);
-    pressRow (4, 1, 0.0f);
+    for (const auto& p : presses)
+        expectPressOnRowSets (panel, p.row, p.switchIndex, p.expected);
 
     // The saved state holds what the clicks set.
     EXPECT_EQ (documentOf (panel.processor()),

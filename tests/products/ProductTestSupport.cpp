@@ -153,6 +153,21 @@ namespace productTests
         return pumpUntil ([&] { return panel.editor().getLocalBounds() == size; });
     }
 
+    void expectScalesWrittenToSettings (OpenPanel& panel, const TemporaryHome& home, const std::string& productFolder,
+                                        const std::vector<ScaleCase>& cases)
+    {
+        EXPECT_EQ (home.readSettings (productFolder), "0");
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("scale " + std::string (c.settingsText));
+            ASSERT_TRUE (sizedTo (panel, c.scale, { c.width, c.height }));
+            EXPECT_EQ (home.readSettings (productFolder), c.settingsText);
+            if (! c.hotspot0.isEmpty())
+                EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), c.hotspot0);
+        }
+    }
+
     int pressAt (juce::Point<int> screen, int button, double holdSeconds)
     {
         const auto b = std::to_string (button);
@@ -164,6 +179,15 @@ namespace productTests
     {
         ASSERT_TRUE (panel.bringToFront());
         ASSERT_EQ (pressAt (panel.screenPoint (panel.editor(), point)), 0);
+    }
+
+    void expectPressOnRowSets (OpenPanel& panel, int row, int switchIndex, float expected, juce::Point<int> offset)
+    {
+        SCOPED_TRACE ("row " + std::to_string (row));
+        clickPanelAt (panel, hotspotArea (panel.layout(), row).getCentre() + offset);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (switchIndex) == expected; }))
+            << "switch " << switchIndex << " holds " << panel.state().getSwitchValue (switchIndex);
+        EXPECT_EQ (panel.editor().getSwitch (switchIndex).getValue(), (double) expected);
     }
 
     void DialogWatcher::timerCallback()

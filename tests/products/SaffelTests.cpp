@@ -120,25 +120,10 @@ TEST_F (SaffelEditor, StoredValuesShowTheirFramesAndComeBackAsTheKnobsKeepThem)
 TEST_F (SaffelEditor, SizesAtTheFiveScalesAndRowZeroScaled)
 {
     OpenPanel panel (makeSaffel());
-    EXPECT_EQ (home.readSettings ("Saffel"), "0");
-
-    struct SizeCase { float scale; int w, h; const char* text; };
-    const SizeCase cases[] = {
-        { 0.25f, 1000, 182, "0.25" }, { 0.5f, 1200, 219, "0.5" }, { 0.75f, 1400, 255, "0.75" },
-        { 1.0f, 1600, 292, "1" }, { 0.0f, 800, 146, "0" },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE ("scale " + std::string (c.text));
-        ASSERT_TRUE (sizedTo (panel, c.scale, { c.w, c.h }));
-        EXPECT_EQ (home.readSettings ("Saffel"), c.text);
-
-        if (c.scale == 0.25f)
-            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (81, 22, 43, 16));
-        if (c.scale == 1.0f)
-            EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), juce::Rectangle<int> (130, 36, 70, 26));
-    }
+    expectScalesWrittenToSettings (panel, home, "Saffel",
+                                   { { 0.25f, 1000, 182, "0.25", { 81, 22, 43, 16 } }, { 0.5f, 1200, 219, "0.5" },
+                                     { 0.75f, 1400, 255, "0.75" }, { 1.0f, 1600, 292, "1", { 130, 36, 70, 26 } },
+                                     { 0.0f, 800, 146, "0" } });
 }
 
 // Rows 4 and 6 overlap, and the three lower switches' rectangles overlap the two
@@ -181,7 +166,6 @@ TEST_F (SaffelEditor, OverlapsAreResolvedByTheLayoutOrder)
 TEST_F (SaffelEditor, RepeatedClicksStepTheSwitches)
 {
     OpenPanel panel (makeSaffel());
-    const auto& layout = panel.layout();
 
     struct Click { int row, switchIndex; float expected; };
     const Click clicks[] = {
@@ -191,13 +175,9 @@ TEST_F (SaffelEditor, RepeatedClicksStepTheSwitches)
         { 0, bypass, 1.0f }, { 2, bypass, 0.0f },
     };
 
+    // The centre of row 4, moved right, lies outside row 6.
     for (const auto& c : clicks)
-    {
-        SCOPED_TRACE ("row " + std::to_string (c.row));
-        // The centre of row 4 lies outside row 6.
-        clickPanelAt (panel, hotspotArea (layout, c.row).getCentre().translated (c.row == 4 ? 3 : 0, 0));
-        EXPECT_TRUE (pumpUntil ([&] { return panel.state().getSwitchValue (c.switchIndex) == c.expected; }));
-    }
+        expectPressOnRowSets (panel, c.row, c.switchIndex, c.expected, { c.row == 4 ? 3 : 0, 0 });
 }
 
 TEST_F (SaffelEditor, NoUpdateObjectBeforeTheFirstRequestAndEachCheckItsOwn)
