@@ -1,0 +1,193 @@
+#pragma once
+
+// What the stress tests share: state documents made and compared by their values,
+// bounded waits, the X server's view of the windows, and the figures they print.
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <gtest/gtest.h>   // before Xlib, whose None macro it would meet
+
+#include "StateForms.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace stress
+{
+    // A state document as its values: the root's children, in order, and their text.
+    struct Document
+    {
+        juce::StringArray names, texts;
+
+        bool operator== (const Document& other) const { return names == other.names && texts == other.texts; }
+        bool operator!= (const Document& other) const { return ! operator== (other); }
+        bool isValid() const                          { return ! names.isEmpty(); }
+    };
+
+    // A state as a host keeps it: the document itself, or wrapped in the VST3 form.
+    inline Document readDocument (const juce::MemoryBlock& state)
+    {
+        const auto chunk = StateForms::isVst3Wrapped (state) ? StateForms::chunkFromVst3State (state) : state;
+        Document document;
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize()))
+            for (auto* child : xml->getChildIterator())
+            {
+                document.names.add (child->getTagName());
+                document.texts.add (child->getAllSubText());
+            }
+        return document;
+    }
+
+    // The product's own element names with new values, different for every seed.
+    // A free element (a knob without an interval) takes a multiple of 1/64, whose
+    // text survives the float round trip; the others (stepped knobs, switches)
+    // take 0 or 1, which lie on every knob's steps and every switch's positions:
+    // an editor snaps any other value to its control's steps.
+    inline Document variant (const Document& shape, const std::vector<bool>& free, int seed)
+    {
+        Document document { shape.names, {} };
+        for (int c = 0; c < shape.names.size(); ++c)
+            document.texts.add (free[(size_t) c] ? juce::String ((float) ((seed * 7 + c * 5) % 65) / 64.0f)
+                                                 : juce::String ((seed >> (c % 9)) & 1));
+        return document;
+    }
+
+    // One value per element that lies on no control's steps (an odd multiple of
+    // 1/64): an editor keeps it only where the element is free.
+    inline Document offTheSteps (const Document& shape)
+    {
+        Document document { shape.names, {} };
+        for (int c = 0; c < shape.names.size(); ++c)
+            document.texts.add (juce::String ((float) (2 * (c % 32) + 1) / 64.0f));
+        return document;
+    }
+
+    // The plug-in's document (JUCE's binary XML form); a VST3 host wraps it with
+    // StateForms::vst3StateFromChunk.
+    inline juce::MemoryBlock writeDocument (const Document& document)
+    {
+        juce::XmlElement root ("Root");
+        for (int c = 0; c < document.names.size(); ++c)
+            root.createNewChildElement (document.names[c])->addTextElement (document.texts[c]);
+
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary (root, state);
+        return state;
+    }
+
+    inline bool pumpUntil (const std::function<bool()>& condition, int boundMilliseconds = 30000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+        return true;
+    }
+
+    inline bool waitUntil (const std::function<bool()>& condition, int boundMilliseconds = 30000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (boundMilliseconds);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+        return true;
+    }
+
+    inline long peakResidentKilobytes()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    // One line of figures per run, for the reliability table.
+    struct Figures
+    {
+        std::string run;
+        int instances = 0, cycles = 0, statesChecked = 0, mismatches = 0;
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+        void print() const
+        {
+            const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+            std::cout << "[stress] " << run << ": instances " << instances << ", editor cycles " << cycles
+                      << ", time " << juce::String (seconds, 1) << " s, peak memory "
+                      << peakResidentKilobytes() / 1024 << " MB, states checked " << statesChecked
+                      << ", mismatches " << mismatches << std::endl;
+        }
+    };
+
+    // What the X server shows, through a connection of the test's own.
+    class XServer
+    {
+    public:
+        XServer() : display (XOpenDisplay (nullptr)) {}
+        ~XServer() { if (display != nullptr) XCloseDisplay (display); }
+
+        bool isOpen() const { return display != nullptr; }
+
+        std::vector<Window> viewableChildren (Window parent) const
+        {
+            std::vector<Window> result;
+            Window root = 0, parentOut = 0, *children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (display, parent, &root, &parentOut, &children, &count) == 0)
+                return result;
+            for (unsigned int i = 0; i < count; ++i)
+            {
+                XWindowAttributes a {};
+                if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
+                    result.push_back (children[i]);
+            }
+            if (children != nullptr)
+                XFree (children);
+            return result;
+        }
+
+        std::vector<Window> topLevel() const { return viewableChildren (DefaultRootWindow (display)); }
+
+        // The innermost mapped window below `w` along its first mapped children:
+        // the plug-in's own window inside a host window.
+        Window deepestViewable (Window w) const
+        {
+            for (;;)
+            {
+                const auto children = viewableChildren (w);
+                if (children.empty())
+                    return w;
+                w = children.front();
+            }
+        }
+
+        juce::Rectangle<int> bounds (Window w) const
+        {
+            XWindowAttributes a {};
+            XGetWindowAttributes (display, w, &a);
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
+            return { x, y, a.width, a.height };
+        }
+
+    private:
+        Display* display;
+    };
+
+    inline Window nativeWindow (const juce::Component& component)
+    {
+        auto* peer = component.getPeer();
+        return peer != nullptr ? (Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+    }
+}
