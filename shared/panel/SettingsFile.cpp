@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <locale>
 
 namespace
@@ -119,13 +121,18 @@ int SettingsFile::write (const std::ostringstream& text)
     if (file.isDirectory())
         return done;
 
-    juce::FileOutputStream out (file);
-    if (out.openedOk())
+    // A standard stream that creates or truncates the file as it opens it: JUCE's
+    // FileOutputStream truncates and flushes with an fsync each, and every layout
+    // writes this file.
+    try
     {
-        out.setPosition (0);
-        out.truncate();
-        out.write (content.data(), content.size());
-        out.flush();
+        std::ofstream out (std::filesystem::u8path (path), std::ios::out | std::ios::binary | std::ios::trunc);
+        if (out)
+            out.write (content.data(), (std::streamsize) content.size());
+    }
+    catch (...)
+    {
+        // a path the system cannot take is not reported, like a file that does not open
     }
 
     return done;
