@@ -4,11 +4,16 @@
 //   quorvel-panel-probe settings-folder
 //   quorvel-panel-probe workers
 //   quorvel-panel-probe images
+//   quorvel-panel-probe unload
 #include "panel/CheckRecallUpdates.h"
 #include "platform/SettingsFolder.h"
 #include "platform/WorkerThreads.h"
 
 #include <juce_graphics/juce_graphics.h>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#endif
 
 #include <atomic>
 #include <iostream>
@@ -76,6 +81,33 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    if (command == "unload")
+    {
+        // A DLL whose worker has run stays mapped after FreeLibrary; one without
+        // goes, so the pin is what keeps it.
+        const wchar_t* const name = L"quorvel-worker-test.dll";
+        HMODULE idle = LoadLibraryW (name);
+        FreeLibrary (idle);
+        print ("idle library unloaded", idle != nullptr && GetModuleHandleW (name) == nullptr ? "yes" : "no");
+
+        HMODULE library = LoadLibraryW (name);
+        if (library == nullptr)
+            return print ("library", "not loaded"), 1;
+        auto start = reinterpret_cast<void (*)()> (GetProcAddress (library, "startWorker"));
+        auto release = reinterpret_cast<void (*)()> (GetProcAddress (library, "releaseWorker"));
+        auto wait = reinterpret_cast<int (*)(int)> (GetProcAddress (library, "waitForWorkers"));
+        start();
+        FreeLibrary (library);
+        const bool mapped = GetModuleHandleW (name) != nullptr;
+        print ("library mapped after FreeLibrary with a worker running", mapped ? "yes" : "no");
+        if (! mapped)
+            return 1;
+
+        release();
+        print ("worker finished", wait (10000) == 1 ? "yes" : "no");
+        return 0;
+    }
+
     if (command == "images")
     {
         // The static libpng and libjpeg behind JUCE's image formats: encode a
@@ -104,6 +136,6 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    std::cerr << "usage: quorvel-panel-probe update-check <site root> [post] | settings-folder | workers | images\n";
+    std::cerr << "usage: quorvel-panel-probe update-check <site root> [post] | settings-folder | workers | images | unload\n";
     return 64;
 }

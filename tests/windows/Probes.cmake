@@ -17,4 +17,10 @@ endif()
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     add_executable(quorvel-panel-probe "${CMAKE_CURRENT_LIST_DIR}/PanelProbe.cpp")
     target_link_libraries(quorvel-panel-probe PRIVATE quorvel_panel)
+
+    add_library(quorvel-worker-test SHARED "${CMAKE_CURRENT_LIST_DIR}/WorkerTestLibrary.cpp"
+                                           "${PROJECT_SOURCE_DIR}/shared/platform/WorkerThreadsWindows.cpp")
+    target_include_directories(quorvel-worker-test PRIVATE "${PROJECT_SOURCE_DIR}/shared")
+    set_target_properties(quorvel-worker-test PROPERTIES PREFIX "")
+    add_dependencies(quorvel-panel-probe quorvel-worker-test)
 endif()

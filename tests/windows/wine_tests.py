@@ -182,7 +182,8 @@ def check_dll_file(results, objdump, path, fmt, product, bits):
 
 class Wine:
     def __init__(self, prefix):
-        self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+        # The locale decides Wine's ANSI code page: 1252, as the version resource says.
+        self.env = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", LC_ALL="C.UTF-8",
                         WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
         self.prefix = prefix
 
@@ -513,6 +514,17 @@ def main():
                   facts.get("workers finished") == "yes" and facts.get("workers ran") == "3"
                   and facts.get("running") == "0", facts["output"])
 
+    facts = wine.run(panel_probe, "images")
+    results.check("the static libpng and libjpeg decode what they encode",
+                  facts.get("png") == "written, 64x48, pixel A09680"
+                  and re.match(r"written, 64x48, pixel [0-9A-F]{6}$", facts.get("jpeg", "")), facts["output"])
+
+    facts = wine.run(panel_probe, "unload")
+    results.check("a DLL whose worker runs stays mapped after FreeLibrary; one without is unloaded",
+                  facts.get("idle library unloaded") == "yes"
+                  and facts.get("library mapped after FreeLibrary with a worker running") == "yes"
+                  and facts.get("worker finished") == "yes" and facts["exit"] == 0, facts["output"])
+
     server = UpdateServer()
     root = f"http://127.0.0.1:{server.port}"
     cases = [
@@ -537,6 +549,27 @@ def main():
                   server.requests == [("POST", "/Plugin/Windows/52730418/1_4_9", b"")] and facts.get("result") == "1",
                   str(server.requests))
     server.close()
+
+    # 6. A user name outside ASCII: the shell answers in the ANSI code page, the
+    #    files are reached by their UTF-8 names. Last: it moves the roaming folder.
+    if "Velmora" in by_name:
+        roaming_name = "C:\\users\\Zo\u00eb\\AppData\\Roaming"
+        reg = ("Windows Registry Editor Version 5.00\r\n\r\n"
+               + "".join(f"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\{key}]\r\n"
+                         f'"AppData"="{roaming_name.replace(chr(92), chr(92) * 2)}"\r\n\r\n'
+                         for key in ("User Shell Folders", "Shell Folders")))
+        reg_file = work / "roaming.reg"
+        reg_file.write_bytes(b"\xff\xfe" + reg.encode("utf-16-le"))
+        wine.run("regedit", "/S", "Z:" + str(reg_file).replace("/", "\\"))
+        wine.wait()
+        facts = wine.run(panel_probe, "settings-folder")
+        results.check("SHGetFolderPathA with a user name outside ASCII: the folder as UTF-8",
+                      facts.get("roaming folder") == roaming_name, facts.get("roaming folder"))
+        p = by_name["Velmora"]
+        wine.run(probe, "VST3", plugin_file(win64, p["target"], "VST3", True), "--editor", released)
+        sf = wine.prefix / "drive_c" / "users" / "Zo\u00eb" / "AppData" / "Roaming" / "Quorvel" / "Velmora" / "Settings.txt"
+        results.check("Velmora VST3 under Wine: the settings file under a user name outside ASCII",
+                      sf.is_file() and sf.read_bytes() == b"0", str(sf))
 
     wine.wait()
     shutil.rmtree(work, ignore_errors=True)
