@@ -9,6 +9,9 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # its module tree. Its version file refuses 32-bit builds of the 64-bit
     # package, so the package file is loaded directly.
     file(GLOB _juce_configs /usr/lib/*/cmake/JUCE-7.0.5/JUCEConfig.cmake)
+    if(NOT _juce_configs)
+        message(FATAL_ERROR "JUCE 7.0.5's CMake package (juce-modules-source) is not installed")
+    endif()
     list(GET _juce_configs 0 _juce_config)
     get_filename_component(_juce_cmake_dir "${_juce_config}" DIRECTORY)
     file(READ "${_juce_config}" _juce_text)
