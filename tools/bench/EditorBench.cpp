@@ -2,19 +2,31 @@
 #include "PanelBench.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace panelbench
 {
+    namespace
+    {
+        OpenPhases phases;
+    }
+
+    const OpenPhases& lastOpenPhases() { return phases; }
+
     PanelEditor* openInWindow (PanelAudioProcessor& processor)
     {
+        const double start = bench::now();
         auto* editor = dynamic_cast<PanelEditor*> (processor.createEditorIfNeeded());
+        const double made = bench::now();
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
+        const double shown = bench::now();
 
         if (auto* peer = editor->getPeer())
             peer->performAnyPendingRepaintsNow();
 
+        phases = { made - start, shown - made, bench::now() - shown };
         return editor;
     }
 
@@ -114,7 +126,8 @@ namespace panelbench
     void editorOpen (const BenchHome& home, std::ostream& out)
     {
         bench::Table table ("1. Editor open, constructor to first paint (goal: at most 1.2 x floor)",
-                            { "product", "size", "case", "open (median)", "floor (median)", "ratio", "goal" });
+                            { "product", "size", "case", "open (median)", "constructor / window / first paint",
+                              "floor (median)", "ratio", "goal" });
 
         for (const auto& product : benchProducts())
         {
@@ -128,6 +141,20 @@ namespace panelbench
                 auto first = product.make();
                 auto second = product.make();
                 const auto& definition = product.definition();
+
+                std::vector<double> coldPhases[3], againPhases[3], otherPhases[3];
+                auto record = [] (std::vector<double>* into)
+                {
+                    into[0].push_back (lastOpenPhases().constructor);
+                    into[1].push_back (lastOpenPhases().window);
+                    into[2].push_back (lastOpenPhases().firstPaint);
+                };
+                auto phasesText = [] (std::vector<double>* from)
+                {
+                    return bench::formatSeconds (bench::statsOf (from[0]).median) + " / "
+                         + bench::formatSeconds (bench::statsOf (from[1]).median) + " / "
+                         + bench::formatSeconds (bench::statsOf (from[2]).median);
+                };
                 const int width = PanelEditor::scaled (first->getPanelLayout()->getBaseWidth(), size.scale);
                 const int height = PanelEditor::scaled (first->getPanelLayout()->getBaseHeight(), size.scale);
 
@@ -140,6 +167,7 @@ namespace panelbench
                         const double start = bench::now();
                         auto* editor = openInWindow (*first);
                         const double elapsed = bench::now() - start;
+                        record (coldPhases);
                         closeEditor (*first, editor);
                         pump (5);
                         return elapsed;
@@ -157,6 +185,7 @@ namespace panelbench
                         const double start = bench::now();
                         auto* editor = openInWindow (*first);
                         const double elapsed = bench::now() - start;
+                        record (againPhases);
                         closeEditor (*first, editor);
                         pump (5);
                         return elapsed;
@@ -173,6 +202,7 @@ namespace panelbench
                         const double start = bench::now();
                         auto* editor = openInWindow (*second);
                         const double elapsed = bench::now() - start;
+                        record (otherPhases);
                         closeEditor (*second, editor);
                         pump (5);
                         return elapsed;
@@ -181,14 +211,15 @@ namespace panelbench
                 closeEditor (*first, firstEditor);
                 pump (5);
 
-                const std::pair<const char*, const bench::Comparison*> cases[] {
-                    { "first editor", &cold },
-                    { "same instance again (photograph cached)", &again },
-                    { "second instance (photograph cached)", &other },
+                const std::tuple<const char*, const bench::Comparison*, std::vector<double>*> cases[] {
+                    { "first editor", &cold, coldPhases },
+                    { "same instance again (photograph cached)", &again, againPhases },
+                    { "second instance (photograph cached)", &other, otherPhases },
                 };
-                for (const auto& [name, c] : cases)
+                for (const auto& [name, c, p] : cases)
                     table.add ({ product.name, size.name, name,
-                                 bench::formatSeconds (c->measured.median), bench::formatSeconds (c->floor.median),
+                                 bench::formatSeconds (c->measured.median), phasesText (p),
+                                 bench::formatSeconds (c->floor.median),
                                  bench::formatRatio (c->ratio()), bench::verdict (c->ratio(), 1.2) });
             }
         }

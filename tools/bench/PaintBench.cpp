@@ -1,3 +1,4 @@
+#include "AllocationHook.h"
 #include "PanelBench.h"
 
 #include <cstdio>
@@ -130,7 +131,7 @@ namespace panelbench
     {
         bench::Table table ("6. Full repaint of the open panel against blitting pre-scaled images of the same area",
                             { "product", "size", "repaint (median)", "photograph alone", "blit floor (median)",
-                              "ratio", "pre-scaled frames: largest difference",
+                              "ratio", "allocations per repaint (JUCE's renderer)", "pre-scaled frames: largest difference",
                               "pre-scaled photograph: largest difference, whole / one control" });
 
         for (const auto& product : benchProducts())
@@ -164,13 +165,19 @@ namespace panelbench
                     editor->paint (g);
                 }));
 
-                paintPanel (*editor, target);
+                std::uint64_t allocated = 0;
+                {
+                    const allocations::Scope scope;
+                    paintPanel (*editor, target);
+                    allocated = scope.count();
+                }
                 blitAll (blits, floorTarget);
                 const auto photoDiff = photographCacheDifference (*editor, blits.front().image);
 
                 table.add ({ product.name, size.name, bench::formatSeconds (c.measured.median),
                              bench::formatSeconds (photograph.median), bench::formatSeconds (c.floor.median),
-                             bench::formatRatio (c.ratio()), std::to_string (largestDifference (target, floorTarget)),
+                             bench::formatRatio (c.ratio()), std::to_string (allocated),
+                             std::to_string (largestDifference (target, floorTarget)),
                              std::to_string (photoDiff.first) + " / " + std::to_string (photoDiff.second) });
 
                 closeEditor (*processor, editor);

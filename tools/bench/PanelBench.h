@@ -22,6 +22,13 @@ namespace panelbench
     // Makes the editor as a host does and shows it in a window of its own; returns
     // after its first paint has been done.
     PanelEditor* openInWindow (PanelAudioProcessor&);
+
+    // Where the last openInWindow spent its time.
+    struct OpenPhases
+    {
+        double constructor = 0, window = 0, firstPaint = 0;
+    };
+    const OpenPhases& lastOpenPhases();
     void closeEditor (PanelAudioProcessor&, PanelEditor*);
     void pump (int milliseconds);
 

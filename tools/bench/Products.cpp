@@ -14,6 +14,7 @@
 #include "YstelPanel.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace
 {
@@ -59,5 +60,12 @@ void BenchHome::writeSettings (const PanelLayout& layout, const std::string& tex
         file = file.getChildFile (layout.getProductName());
 
     file.createDirectory();
-    file.getChildFile ("Settings.txt").replaceWithData (text.data(), text.size());
+    const auto settings = file.getChildFile ("Settings.txt");
+    if (settings.existsAsFile() && settings.loadFileAsString().toStdString() == text)
+        return;
+
+    // Without the fsync of replaceWithData, which would make the next timed write
+    // wait for the file system's journal.
+    std::ofstream out (settings.getFullPathName().toStdString(), std::ios::binary | std::ios::trunc);
+    out << text;
 }
