@@ -142,10 +142,13 @@ quorvel_add_juce_library(quorvel_juce_plugin)
 quorvel_add_juce_library(quorvel_juce_host
     DEFINITIONS JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_VST=1)
 
-if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-    # JUCE's VST 2.4 hosting code reads the interface through our shim headers.
-    target_include_directories(quorvel_juce_host PRIVATE "${PROJECT_SOURCE_DIR}/stand-ins/vst2")
+# JUCE's VST 2.4 hosting code must read the interface through our shim headers,
+# not Debian's FST compatibility headers of the same name in /usr/include, whose
+# records are too short for what JUCE writes into them. (The plug-in targets get
+# the shim from juce_set_vst2_sdk_path.)
+target_include_directories(quorvel_juce_host PRIVATE "${PROJECT_SOURCE_DIR}/stand-ins/vst2")
 
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     # The programs the Wine tests run, built in the same cross build (its test
     # suite proper needs GoogleTest, which has no MinGW build here).
     option(QUORVEL_WINDOWS_PROBES "Build the programs the Wine tests run" OFF)
