@@ -20,10 +20,23 @@ cmake -S . -B "build-$kind" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL
       -DQUORVEL_FUZZ=OFF "${launcher[@]}"
 cmake --build "build-$kind"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0"
+asan_common="abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
 
-xvfb-run -a -s "-screen 0 2560x1600x24" \
-    ctest --test-dir "build-$kind" --output-on-failure -j "$(nproc)" "$@"
+run_ctest() {
+    xvfb-run -a -s "-screen 0 2560x1600x24" \
+        ctest --test-dir "build-$kind" --output-on-failure -j "$(nproc)" "$@"
+}
+
+if [ "$kind" = address ]; then
+    # Leak checking everywhere but in the processes that load the built plug-in
+    # libraries: there LeakSanitizer's own thread tracer crashes at exit once a
+    # plug-in library with threads of its own has been unloaded.
+    status=0
+    ASAN_OPTIONS="detect_leaks=1:$asan_common" run_ctest -LE loads_plugins "$@" || status=1
+    ASAN_OPTIONS="detect_leaks=0:$asan_common" run_ctest -L loads_plugins "$@" || status=1
+    exit $status
+fi
+run_ctest "$@"
