@@ -154,11 +154,15 @@ void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check)
     check->resetResult();
     check->workerRunning.store (true, std::memory_order_release);
 
-    WorkerThreads::startDetached ([check]
+    const bool started = WorkerThreads::startDetached ([check]
     {
         runUpdateCheck (check.get());
         check->workerRunning.store (false, std::memory_order_release);
     });
+
+    // Without a thread the check never runs; a later request may try again.
+    if (! started)
+        check->workerRunning.store (false, std::memory_order_release);
 }
 
 std::string siteRoot()

@@ -5,11 +5,12 @@
 // Detached background work that may outlive the editor that started it. A host
 // unloads the plug-in library when its last instance goes; the library must not be
 // unmapped while a worker still runs code of ours. So once a worker has run, the
-// library stays loaded until the process ends, and the process end waits (bounded
-// by the request time-out) for workers still running.
+// library stays loaded until the process ends; where it is safe (not on Windows)
+// the process end waits, bounded by the request time-out, for workers still running.
 namespace WorkerThreads
 {
-    void startDetached (std::function<void()> work);
+    // False when no thread could be made: the work does not run.
+    bool startDetached (std::function<void()> work);
 
     // Workers started and not yet finished.
     int running();

@@ -1,40 +1,24 @@
 #include "WorkerThreads.h"
+#include "WorkerThreadsPlatform.h"
 
 #include <dlfcn.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace
 {
     // Longer than a request may take: the connection time-out, then one more for
     // reading the reply.
-    constexpr int unloadWaitMilliseconds = 25000;
+    constexpr int processEndWaitMilliseconds = 25000;
 
-    struct Registry
+    // Runs when the process ends: workers still waiting for a server get their
+    // time-out to finish before the statics they use are gone.
+    struct WaitAtProcessEnd
     {
-        std::mutex lock;
-        std::condition_variable finished;
-        int count = 0;
-
-        // Runs when the process ends: workers still waiting for a server get
-        // their time-out to finish before the statics they use are gone.
-        ~Registry()
-        {
-            std::unique_lock<std::mutex> guard (lock);
-            finished.wait_for (guard, std::chrono::milliseconds (unloadWaitMilliseconds),
-                               [this] { return count == 0; });
-        }
+        ~WaitAtProcessEnd() { WorkerThreads::waitForAll (processEndWaitMilliseconds); }
     };
+}
 
-    Registry& registry()
-    {
-        static Registry instance;
-        return instance;
-    }
-
+namespace WorkerThreadsPlatform
+{
     // Once a worker has run, the library stays mapped until the process ends: a
     // worker finishing just as the host unloads us must not return into freed code.
     void keepLibraryLoaded()
@@ -48,53 +32,10 @@ namespace
         }();
         (void) pinned;
     }
-}
 
-namespace WorkerThreads
-{
-    void startDetached (std::function<void()> work)
+    void waitForWorkersAtProcessEnd()
     {
-        keepLibraryLoaded();
-
-        auto& r = registry();
-        {
-            std::lock_guard<std::mutex> guard (r.lock);
-            ++r.count;
-        }
-
-        try
-        {
-            std::thread ([work = std::move (work)]() mutable
-            {
-                work();
-                work = nullptr;   // release what the work holds while our code still runs
-
-                auto& reg = registry();
-                std::lock_guard<std::mutex> guard (reg.lock);
-                --reg.count;
-                reg.finished.notify_all();
-            }).detach();
-        }
-        catch (...)
-        {
-            // No thread could be made: the check simply does not run.
-            std::lock_guard<std::mutex> guard (r.lock);
-            --r.count;
-        }
-    }
-
-    int running()
-    {
-        auto& r = registry();
-        std::lock_guard<std::mutex> guard (r.lock);
-        return r.count;
-    }
-
-    bool waitForAll (int milliseconds)
-    {
-        auto& r = registry();
-        std::unique_lock<std::mutex> guard (r.lock);
-        return r.finished.wait_for (guard, std::chrono::milliseconds (milliseconds),
-                                    [&r] { return r.count == 0; });
+        static WaitAtProcessEnd waiter;
+        (void) waiter;
     }
 }

@@ -19,6 +19,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     target_link_libraries(quorvel-panel-probe PRIVATE quorvel_panel)
 
     add_library(quorvel-worker-test SHARED "${CMAKE_CURRENT_LIST_DIR}/WorkerTestLibrary.cpp"
+                                           "${PROJECT_SOURCE_DIR}/shared/platform/WorkerThreads.cpp"
                                            "${PROJECT_SOURCE_DIR}/shared/platform/WorkerThreadsWindows.cpp")
     target_include_directories(quorvel-worker-test PRIVATE "${PROJECT_SOURCE_DIR}/shared")
     set_target_properties(quorvel-worker-test PROPERTIES PREFIX "")
