@@ -333,6 +333,12 @@ void PanelEditor::buttonClicked (juce::Button*)
 
 void PanelEditor::sliderValueChanged (juce::Slider*)
 {
+    // A state the host has just loaded waits for the next tick to move the knobs;
+    // a notification still queued from before must not write the old positions
+    // over it.
+    if (panelState->isStateChangePending())
+        return;
+
     for (int i = 0; i < (int) knobs.size(); ++i)
         panelState->setKnobValue (i, (float) knobs[(size_t) i]->getValue());
 }

@@ -32,6 +32,7 @@ public:
     bool consumeSizeChanged() noexcept      { return sizeChanged.exchange (false, std::memory_order_acquire); }
 
     bool consumeStateChanged() noexcept     { return stateChanged.exchange (false, std::memory_order_acquire); }
+    bool isStateChangePending() const noexcept { return stateChanged.load (std::memory_order_acquire); }
     void setStateChanged() noexcept         { stateChanged.store (true, std::memory_order_release); }
 
     // -1 when no click is pending.

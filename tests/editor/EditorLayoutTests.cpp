@@ -312,6 +312,26 @@ TEST_F (EditorLayout, StateLoadedWhileOpenMovesEveryControlAtTheNextTick)
         EXPECT_NEAR (panel.state().getKnobValue (i), expected[(size_t) i], 1e-6) << names[(size_t) i];
 }
 
+// A knob notification still queued when the host loads a state (a knob was just
+// turned, or the editor just opened) must not write the old positions over the
+// loaded values before the tick applies them.
+TEST_F (EditorLayout, AQueuedKnobNotificationDoesNotOverwriteAStateJustLoaded)
+{
+    OpenPanel panel;
+    ASSERT_TRUE (panel.waitForTick());
+
+    auto& knob = panel.editor().getKnob (3);   // LowWidth, 0 to 10
+    knob.setValue (7.5, juce::sendNotificationAsync);   // queued, not yet delivered
+
+    const auto bytes = stateDocument ({ { "LowWidth", 2.0 }, { "MidCut", 4.0 } });
+    panel.processor().setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+    ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() == 2.0; }));
+    EXPECT_EQ (panel.editor().getKnob (6).getValue(), 4.0);
+    EXPECT_EQ (panel.state().getKnobValue (3), 2.0f);
+    EXPECT_EQ (panel.state().getKnobValue (6), 4.0f);
+}
+
 TEST_F (EditorLayout, ValuesStoredBeforeOpeningComeBackAsTheKnobsHoldThem)
 {
     struct Case { int knob; float stored, held; };
