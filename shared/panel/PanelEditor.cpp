@@ -137,6 +137,8 @@ PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, P
         button.toFront (true);
     }
 
+    seenKnobValues.resize (knobs.size());
+
     // Lays the panel out at the scale the settings file gave, before it is shown.
     setSize (panelLayout->getBaseWidth(), panelLayout->getBaseHeight());
 }
@@ -323,6 +325,10 @@ void PanelEditor::applyStoredValues()
 
     for (int j = 0; j < (int) switches.size(); ++j)
         switches[(size_t) j]->setValue ((double) panelState->getSwitchValue (j), juce::sendNotificationAsync);
+
+    // A knob already showing the clamped or snapped value sends no notification;
+    // the values come back as the knobs hold them all the same.
+    storeKnobPositions();
 }
 
 void PanelEditor::buttonClicked (juce::Button*)
@@ -333,12 +339,22 @@ void PanelEditor::buttonClicked (juce::Button*)
 
 void PanelEditor::sliderValueChanged (juce::Slider*)
 {
-    // A state the host has just loaded waits for the next tick to move the knobs;
-    // a notification still queued from before must not write the old positions
-    // over it.
-    if (panelState->isStateChangePending())
+    storeKnobPositions();
+}
+
+void PanelEditor::storeKnobPositions()
+{
+    // A state the host has loaded (or is loading) waits for the next tick to move
+    // the knobs; the positions the knobs still show must not be written over it.
+    if (panelState->isStateLoadPending())
         return;
 
-    for (int i = 0; i < (int) knobs.size(); ++i)
-        panelState->setKnobValue (i, (float) knobs[(size_t) i]->getValue());
+    for (size_t i = 0; i < knobs.size(); ++i)
+        seenKnobValues[i] = panelState->getKnobValue ((int) i);
+
+    if (panelState->isStateLoadPending())
+        return;
+
+    for (size_t i = 0; i < knobs.size(); ++i)
+        panelState->replaceKnobValue ((int) i, seenKnobValues[i], (float) knobs[i]->getValue());
 }

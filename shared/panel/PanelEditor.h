@@ -48,6 +48,7 @@ private:
     void startUpdateCheck();
     void applyClick (int row);
     void applyStoredValues();
+    void storeKnobPositions();
     void writeSettings (float scale);
 
     const PanelProduct& product;
@@ -62,6 +63,7 @@ private:
     juce::Image background;
     std::unique_ptr<PluginMouseListener> panelListener;
     std::vector<std::unique_ptr<PluginMouseListener>> hotspotListeners;
+    std::vector<float> seenKnobValues;   // storeKnobPositions' snapshot, sized once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelEditor)
 };

@@ -32,7 +32,15 @@ public:
     bool consumeSizeChanged() noexcept      { return sizeChanged.exchange (false, std::memory_order_acquire); }
 
     bool consumeStateChanged() noexcept     { return stateChanged.exchange (false, std::memory_order_acquire); }
-    bool isStateChangePending() const noexcept { return stateChanged.load (std::memory_order_acquire); }
+
+    // A state load brackets its stores, so that the editor, which copies its knob
+    // positions into the values on the message thread, never writes over a load
+    // (see replaceKnobValue).
+    void beginStateLoad() noexcept          { loadsInProgress.fetch_add (1); }
+    void endStateLoad() noexcept            { loadsInProgress.fetch_sub (1); }
+
+    // A load is being stored, or has been stored and waits for the editor's tick.
+    bool isStateLoadPending() const noexcept { return loadsInProgress.load() > 0 || stateChanged.load(); }
     void setStateChanged() noexcept         { stateChanged.store (true, std::memory_order_release); }
 
     // -1 when no click is pending.
@@ -49,8 +57,17 @@ public:
     }
 
     // Indexes come from loops over the product's counts; they are not tested.
-    float getKnobValue (int i) const noexcept          { return knobValues[i].load (std::memory_order_relaxed); }
-    void setKnobValue (int i, float value) noexcept    { knobValues[i].store (value, std::memory_order_relaxed); }
+    float getKnobValue (int i) const noexcept          { return knobValues[i].load(); }
+    void setKnobValue (int i, float value) noexcept    { knobValues[i].store (value); }
+
+    // Stores the value only if knob i still holds `expected`; false otherwise.
+    // The editor reads the values, makes sure no load is pending, then replaces
+    // them this way: a load that begins meanwhile either shows as pending or its
+    // stores make these replacements fail, and the loaded values stay.
+    bool replaceKnobValue (int i, float expected, float value) noexcept
+    {
+        return knobValues[i].compare_exchange_strong (expected, value);
+    }
     float getSwitchValue (int j) const noexcept        { return switchValues[j].load (std::memory_order_relaxed); }
     void setSwitchValue (int j, float value) noexcept  { switchValues[j].store (value, std::memory_order_relaxed); }
 
@@ -58,6 +75,7 @@ private:
     const int knobCount, switchCount;
 
     std::atomic<bool> stateChanged { false };
+    std::atomic<int> loadsInProgress { 0 };
     std::atomic<bool> updateRequested { false };
     std::atomic<int> clickIndex { -1 };
     std::atomic<bool> clickPending { false };

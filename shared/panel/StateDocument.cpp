@@ -137,6 +137,10 @@ namespace StateDocument
         if (root == nullptr)
             return false;
 
+        // The editor must not copy its knob positions into the values while they
+        // are being replaced.
+        state.beginStateLoad();
+
         // The names are compared in place (UTF-8, as juce::String would read them):
         // a copy per element and name would be most of a load's cost.
         for (auto* child : root->getChildIterator())
@@ -156,6 +160,7 @@ namespace StateDocument
         }
 
         state.setStateChanged();
+        state.endStateLoad();
         return true;
     }
 }
