@@ -2,6 +2,7 @@
 // its description, instances, audio, bypass, state (against the product's VST3 and
 // VST 2.4 builds loaded through JUCE's hosting) and its editor in a real X window.
 #include "AaxLoader.h"
+#include "Waits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <gtest/gtest.h>
@@ -457,18 +458,6 @@ namespace
     }
 
     //==============================================================================
-    bool waitUntil (const std::function<bool()>& condition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        }
-        return true;
-    }
-
     // The host's window, on an X connection of the test's own.
     class HostWindow
     {

@@ -2,7 +2,10 @@
 // the children's order, the click-area actions the timer applies, state loads and
 // knob turns, with real mouse drags where the picture matters.
 #include "BenchProduct.h"
-#include "EditorTestSupport.h"
+#include "OpenPanel.h"
+#include "SettingsHome.h"
+#include "Waits.h"
+#include "Xdotool.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,7 @@ namespace
     class EditorLayout : public ::testing::Test
     {
     protected:
-        TemporaryHome home;
+        SettingsHome home;
     };
 }
 
@@ -102,7 +105,7 @@ TEST_F (EditorLayout, OpensAtBaseSizeWithoutSettingsAndWritesTheScale)
     OpenPanel panel;
     ASSERT_TRUE (panel.isOpen());
     expectLaidOutAt (panel, 0.0);
-    EXPECT_EQ (home.readSettings(), "0");
+    EXPECT_EQ (home.readSettings ("Velmora"), "0");
 }
 
 TEST_F (EditorLayout, EveryControlFollowsEachMenuScaleAtTheNextTick)
@@ -126,7 +129,7 @@ TEST_F (EditorLayout, EveryControlFollowsEachMenuScaleAtTheNextTick)
         EXPECT_EQ (panel.editor().getWidth(), c.width);
         EXPECT_EQ (panel.editor().getHeight(), c.height);
         expectLaidOutAt (panel, c.scale);
-        EXPECT_EQ (home.readSettings(), SettingsFile::floatToText ((float) c.scale));
+        EXPECT_EQ (home.readSettings ("Velmora"), SettingsFile::floatToText ((float) c.scale));
     }
 }
 
@@ -151,14 +154,14 @@ TEST_F (EditorLayout, RectanglesAreTruncatedTowardZero)
 
 TEST_F (EditorLayout, ScaleFromTheSettingsFileIsUsedUnchanged)
 {
-    home.writeSettings ("3");
+    home.writeSettings ("Velmora", "3");
     OpenPanel panel;
 
     // Laid out within the constructor, before the first tick.
     EXPECT_EQ (panel.editor().getWidth(), 3200);
     EXPECT_EQ (panel.editor().getHeight(), 584);
     expectLaidOutAt (panel, 3.0);
-    EXPECT_EQ (home.readSettings(), "3");
+    EXPECT_EQ (home.readSettings ("Velmora"), "3");
 }
 
 TEST_F (EditorLayout, ChildrenLieSwitchesKnobsThenClickAreasFromBackToFront)

@@ -1,7 +1,10 @@
 // Real mouse input through the real X window: presses reach the listeners through
 // JUCE's own hit testing and child order, the panel menu opens as a real popup and
 // is answered with the real mouse or the keyboard.
-#include "EditorTestSupport.h"
+#include "OpenPanel.h"
+#include "SettingsHome.h"
+#include "Waits.h"
+#include "Xdotool.h"
 #include "LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +171,7 @@ namespace
             return driver;
         }
 
-        TemporaryHome home;
+        SettingsHome home;
     };
 }
 
@@ -196,11 +199,11 @@ TEST_F (PanelMouse, RightPressAnywhereOpensTheMenuAndEachItemActs)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("case " + std::to_string (&c - cases));
-        home.writeSettings ("0.5");
+        home.writeSettings ("Velmora", "0.5");
         OpenPanel panel;
         ASSERT_TRUE (panel.bringToFront());
         ASSERT_TRUE (panel.waitForTick());
-        home.settingsFile().deleteFile();
+        home.settingsFile ("Velmora").deleteFile();
 
         const auto driver = rightClick (panel, c.target, c.item);
         ASSERT_TRUE (driver->sawMenu());
@@ -213,7 +216,7 @@ TEST_F (PanelMouse, RightPressAnywhereOpensTheMenuAndEachItemActs)
         EXPECT_EQ (panel.editor().getWidth(), PanelEditor::scaled (800, scale));
         EXPECT_EQ (panel.editor().getHeight(), PanelEditor::scaled (146, scale));
         // A layout writes the file; without a size choice nothing was laid out.
-        EXPECT_EQ (home.readSettings(), c.scale ? SettingsFile::floatToText (scale) : std::string());
+        EXPECT_EQ (home.readSettings ("Velmora"), c.scale ? SettingsFile::floatToText (scale) : std::string());
 
         EXPECT_EQ (panel.editor().isUpdateCheckRunning(), c.updateRequested);
         for (int j = 0; j < 2; ++j)
@@ -232,7 +235,7 @@ TEST_F (PanelMouse, ChoosingLGivesTheLargeEditorAndWritesItsScale)
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() != 800; }));
     EXPECT_EQ (panel.editor().getWidth(), 1400);
     EXPECT_EQ (panel.editor().getHeight(), 255);
-    EXPECT_EQ (home.readSettings(), "0.75");
+    EXPECT_EQ (home.readSettings ("Velmora"), "0.75");
 }
 
 TEST_F (PanelMouse, ClosingTheEditorUnderTheMenuLeavesTheChoiceToTheInstance)
@@ -249,7 +252,7 @@ TEST_F (PanelMouse, ClosingTheEditorUnderTheMenuLeavesTheChoiceToTheInstance)
     panel.openEditor();
     ASSERT_TRUE (panel.waitForTick());
     EXPECT_EQ (panel.editor().getWidth(), 1400);
-    EXPECT_EQ (home.readSettings(), "0.75");
+    EXPECT_EQ (home.readSettings ("Velmora"), "0.75");
 }
 
 TEST_F (PanelMouse, OtherButtonsPostClickAreasOnlyAndOpenNoMenu)
@@ -271,7 +274,7 @@ TEST_F (PanelMouse, OtherButtonsPostClickAreasOnlyAndOpenNoMenu)
         panel.state().setStateChanged();
         ASSERT_TRUE (panel.bringToFront());
         ASSERT_TRUE (panel.waitForTick());
-        home.settingsFile().deleteFile();
+        home.settingsFile ("Velmora").deleteFile();
         const float knob4 = panel.state().getKnobValue (4);
 
         MenuDriver driver (MenuDriver::pressEscape);
@@ -285,7 +288,7 @@ TEST_F (PanelMouse, OtherButtonsPostClickAreasOnlyAndOpenNoMenu)
         EXPECT_EQ (panel.state().getKnobValue (4), knob4);
         EXPECT_EQ (panel.state().getScale(), 0.0f);
         EXPECT_FALSE (panel.editor().isUpdateCheckRunning());
-        EXPECT_FALSE (home.settingsFile().exists());
+        EXPECT_FALSE (home.settingsFile ("Velmora").exists());
     }
 }
 

@@ -1,7 +1,10 @@
 // The update check as the editor runs it, against a real HTTP server on 127.0.0.1:
 // the dialogs it shows, answered with the real mouse, and the page it opens
 // (observed through the browser seam).
-#include "EditorTestSupport.h"
+#include "OpenPanel.h"
+#include "SettingsHome.h"
+#include "Waits.h"
+#include "Xdotool.h"
 #include "LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +186,7 @@ namespace
             ASSERT_TRUE (pumpUntil ([&] { return driver.dialogs().size() > dialogsBefore && ! driver.isAnswering(); }));
         }
 
-        TemporaryHome home;
+        SettingsHome home;
         Server server;
         std::mutex lock;
         std::vector<std::string> opened;
@@ -303,7 +306,7 @@ TEST_F (UpdateDialogs, ASecondCheckShowsItsOwnAnswer)
 TEST_F (UpdateDialogs, ClosingTheEditorUnderTheDialogStillOpensThePageAfterOk)
 {
     replyWith (updateReply);
-    home.settingsFile().deleteFile();
+    home.settingsFile ("Velmora").deleteFile();
 
     OpenPanel panel;
     DialogDriver driver ("OK", [&] { panel.closeEditor(); });
@@ -316,7 +319,7 @@ TEST_F (UpdateDialogs, ClosingTheEditorUnderTheDialogStillOpensThePageAfterOk)
     EXPECT_EQ (openedPages(), std::vector<std::string> { server.root() + "/downloads/velmora" });
 
     // A new editor of the same instance works as before.
-    home.settingsFile().deleteFile();
+    home.settingsFile ("Velmora").deleteFile();
     panel.openEditor();
     panel.state().setScale (0.25f);
     ASSERT_TRUE (panel.waitForTick());

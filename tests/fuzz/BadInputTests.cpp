@@ -2,6 +2,7 @@
 // and the extremes no fuzzer reaches in a short run. Nothing may crash, hang or
 // change a value it should not.
 #include "LoopbackHttpServer.h"
+#include "SettingsHome.h"
 #include "VelmoraAudioProcessor.h"
 #include "panel/CheckRecallUpdates.h"
 #include "panel/SettingsFile.h"
@@ -116,24 +117,16 @@ TEST (BadStateDocuments, AHugeLengthFieldReadsOnlyTheBytesThere)
 
 TEST (BadSettingsFiles, ATenMegabyteFileIsReadForItsLeadingNumber)
 {
-    const auto home = juce::File::createTempFile ("home");
-    ASSERT_TRUE (home.createDirectory());
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-
-    const auto file = home.getChildFile (".config/Quorvel/Velmora/Settings.txt");
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    SettingsHome home;
     std::string text = "0.5";
     text.append (10 * 1024 * 1024, 'x');
-    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    ASSERT_TRUE (home.writeSettings ("Velmora", text));
 
     VelmoraAudioProcessor processor;
     SettingsFile settings (processor.getPanelState(), processor.getPanelLayout());
     EXPECT_EQ (settings.read(), SettingsFile::done);
     EXPECT_TRUE (processor.getPanelState()->consumeSizeChanged());
     EXPECT_EQ (processor.getPanelState()->getScale(), 0.5f);
-
-    home.deleteRecursively();
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include <panel/PanelState.h>
 #include <panel/SettingsFile.h>
 
+#include "SettingsHome.h"
 #include "VelmoraPanel.h"
 
 #include <juce_core/juce_core.h>
@@ -13,42 +14,17 @@
 
 namespace
 {
-    // HOME and XDG_CONFIG_HOME point into a fresh folder for one test.
-    class TemporaryHome
+    // The test support's home, with its configuration folder apart from
+    // "<home>/.config", so that a test tells which of the two the file went to.
+    struct TemporaryHome : SettingsHome
     {
-    public:
-        TemporaryHome()
-        {
-            for (const char* name : { "HOME", "XDG_CONFIG_HOME" })
-                if (const char* value = std::getenv (name))
-                    saved.emplace_back (name, value);
+        TemporaryHome() : SettingsHome ("xdg-config") {}
 
-            home.createDirectory();
-            ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-            ::setenv ("XDG_CONFIG_HOME", config().getFullPathName().toRawUTF8(), 1);
-            config().createDirectory();
-        }
-
-        ~TemporaryHome()
-        {
-            ::unsetenv ("HOME");
-            ::unsetenv ("XDG_CONFIG_HOME");
-            for (const auto& [name, value] : saved)
-                ::setenv (name.c_str(), value.c_str(), 1);
-            home.setReadOnly (false, true);
-            home.deleteRecursively();
-        }
-
-        juce::File config() const  { return home.getChildFile ("xdg-config"); }
-        juce::File dotConfig() const { return home.getChildFile (".config"); }
-        juce::File maker() const   { return config().getChildFile ("Quorvel"); }
-        juce::File product() const { return maker().getChildFile ("Velmora"); }
-        juce::File file() const    { return product().getChildFile ("Settings.txt"); }
-
-    private:
-        juce::TemporaryFile temporary;
-        juce::File home { temporary.getFile() };
-        std::vector<std::pair<std::string, std::string>> saved;
+        juce::File config() const    { return getConfigFolder(); }
+        juce::File dotConfig() const { return getHome().getChildFile (".config"); }
+        juce::File maker() const     { return settingsFile ({}).getParentDirectory(); }
+        juce::File product() const   { return maker().getChildFile ("Velmora"); }
+        juce::File file() const      { return settingsFile ("Velmora"); }
     };
 
     struct Instance

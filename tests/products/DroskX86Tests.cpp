@@ -59,7 +59,7 @@ TEST (DroskX86Update, TheCheckIsAPostWithAnEmptyBody)
 // The editor's own request takes the build's method.
 TEST (DroskX86Update, TheEditorPostsItsCheck)
 {
-    TemporaryHome home;
+    SettingsHome home;
     LoopbackHttpServer server;
     answerEveryRequestWith (server, noUpdateReply);
     setSiteRoot (server.root());

@@ -12,7 +12,7 @@ namespace
     class SharedSettings : public ::testing::Test
     {
     protected:
-        TemporaryHome home;
+        SettingsHome home;
 
         std::string sharedFile() const { return home.readSettings (""); }
 
@@ -43,7 +43,7 @@ namespace
 
 TEST_F (SharedSettings, BothOpenAtTheScaleInTheMakerFolder)
 {
-    home.writeSettings ("0.5", "");
+    home.writeSettings ("", "0.5");
 
     OpenPanel o (orbanth2());
     OpenPanel f (falder());
@@ -78,7 +78,7 @@ TEST_F (SharedSettings, FalderNeverWritesTheFile)
     }
     EXPECT_FALSE (home.settingsFile ("").exists()) << "not even created by a layout";
 
-    home.writeSettings ("0.5", "");
+    home.writeSettings ("", "0.5");
     OpenPanel f (falder());
     ASSERT_TRUE (opensAt (f, 1200, 328));
     choose (f, PluginMouseListener::sizeL);
@@ -92,7 +92,7 @@ TEST_F (SharedSettings, FalderNeverWritesTheFile)
 
 TEST_F (SharedSettings, ZeroWrittenByOrbanthIsIgnoredByTheReader)
 {
-    home.writeSettings ("0.75", "");
+    home.writeSettings ("", "0.75");
     auto falderInstance = falder();
     auto* falderProcessor = falderInstance.get();
     OpenPanel f (std::move (falderInstance));

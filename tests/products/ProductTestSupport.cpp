@@ -153,7 +153,7 @@ namespace productTests
         return pumpUntil ([&] { return panel.editor().getLocalBounds() == size; });
     }
 
-    void expectScalesWrittenToSettings (OpenPanel& panel, const TemporaryHome& home, const std::string& productFolder,
+    void expectScalesWrittenToSettings (OpenPanel& panel, const SettingsHome& home, const std::string& productFolder,
                                         const std::vector<ScaleCase>& cases)
     {
         EXPECT_EQ (home.readSettings (productFolder), "0");

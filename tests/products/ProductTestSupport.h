@@ -1,11 +1,14 @@
 #pragma once
 
 // What the product tests share: a product's table read back through the layout's
-// getters, its state documents, its editor open in a real window (the editor tests'
+// getters, its state documents, its editor open in a real window (the test
 // support) with real presses, the update dialogs it shows, and the update-check
 // scenarios of a product that makes a new update object per request, against a
 // server on 127.0.0.1.
-#include "EditorTestSupport.h"
+#include "OpenPanel.h"
+#include "SettingsHome.h"
+#include "Waits.h"
+#include "Xdotool.h"
 #include "LoopbackHttpServer.h"
 #include "StateDocumentText.h"
 
@@ -80,7 +83,7 @@ namespace productTests
     struct ScaleCase { float scale; int width, height; const char* settingsText; juce::Rectangle<int> hotspot0 = {}; };
 
     // The file starts at "0" with the first layout and follows every scale.
-    void expectScalesWrittenToSettings (OpenPanel& panel, const TemporaryHome& home, const std::string& productFolder,
+    void expectScalesWrittenToSettings (OpenPanel& panel, const SettingsHome& home, const std::string& productFolder,
                                         const std::vector<ScaleCase>& cases);
 
     // A press and release of a mouse button at a screen point, through the X server.
@@ -126,7 +129,7 @@ namespace productTests
         ProductTest()           { setSiteRoot (server.root()); }
         ~ProductTest() override { setSiteRoot ({}); }
 
-        TemporaryHome home;
+        SettingsHome home;
         LoopbackHttpServer server;
     };
 

@@ -98,14 +98,14 @@ TEST_F (Ystel, OwnSettingsFile)
 {
     {
         // The maker folder's shared file is Orbanth2's and Falder's, not Ystel's.
-        home.writeSettings ("1", "");
+        home.writeSettings ("", "1");
         OpenPanel panel (ystel());
         EXPECT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (800, 146));
         EXPECT_EQ (home.readSettings ("Ystel"), "0") << "the first layout writes its own file";
         EXPECT_EQ (home.readSettings (""), "1");
     }
 
-    home.writeSettings ("0.5", "Ystel");
+    home.writeSettings ("Ystel", "0.5");
     OpenPanel panel (ystel());
     EXPECT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (1200, 219));
 }

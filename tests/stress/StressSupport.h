@@ -1,21 +1,18 @@
 #pragma once
 
-// What the stress tests share: state documents made and compared by their values,
-// bounded waits, the X server's view of the windows, and the figures they print.
+// What the stress tests share beyond the test support: state documents made and
+// compared by their values, and the figures they print.
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <gtest/gtest.h>   // before Xlib, whose None macro it would meet
+#include <gtest/gtest.h>
 
 #include "StateForms.h"
+#include "Waits.h"
+#include "XServer.h"
 
-#include <X11/Xlib.h>
-
-#include <atomic>
 #include <chrono>
-#include <functional>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
-#include <thread>
 #include <vector>
 
 namespace stress
@@ -81,30 +78,6 @@ namespace stress
         return state;
     }
 
-    inline bool pumpUntil (const std::function<bool()>& condition, int boundMilliseconds = 30000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-        }
-        return true;
-    }
-
-    inline bool waitUntil (const std::function<bool()>& condition, int boundMilliseconds = 30000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (boundMilliseconds);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        }
-        return true;
-    }
-
     inline long peakResidentKilobytes()
     {
         rusage usage {};
@@ -128,66 +101,4 @@ namespace stress
                       << ", mismatches " << mismatches << std::endl;
         }
     };
-
-    // What the X server shows, through a connection of the test's own.
-    class XServer
-    {
-    public:
-        XServer() : display (XOpenDisplay (nullptr)) {}
-        ~XServer() { if (display != nullptr) XCloseDisplay (display); }
-
-        bool isOpen() const { return display != nullptr; }
-
-        std::vector<Window> viewableChildren (Window parent) const
-        {
-            std::vector<Window> result;
-            Window root = 0, parentOut = 0, *children = nullptr;
-            unsigned int count = 0;
-            if (XQueryTree (display, parent, &root, &parentOut, &children, &count) == 0)
-                return result;
-            for (unsigned int i = 0; i < count; ++i)
-            {
-                XWindowAttributes a {};
-                if (XGetWindowAttributes (display, children[i], &a) != 0 && a.map_state == IsViewable)
-                    result.push_back (children[i]);
-            }
-            if (children != nullptr)
-                XFree (children);
-            return result;
-        }
-
-        std::vector<Window> topLevel() const { return viewableChildren (DefaultRootWindow (display)); }
-
-        // The innermost mapped window below `w` along its first mapped children:
-        // the plug-in's own window inside a host window.
-        Window deepestViewable (Window w) const
-        {
-            for (;;)
-            {
-                const auto children = viewableChildren (w);
-                if (children.empty())
-                    return w;
-                w = children.front();
-            }
-        }
-
-        juce::Rectangle<int> bounds (Window w) const
-        {
-            XWindowAttributes a {};
-            XGetWindowAttributes (display, w, &a);
-            int x = 0, y = 0;
-            Window child = 0;
-            XTranslateCoordinates (display, w, DefaultRootWindow (display), 0, 0, &x, &y, &child);
-            return { x, y, a.width, a.height };
-        }
-
-    private:
-        Display* display;
-    };
-
-    inline Window nativeWindow (const juce::Component& component)
-    {
-        auto* peer = component.getPeer();
-        return peer != nullptr ? (Window) (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-    }
 }

@@ -11,57 +11,13 @@
 #include "SettingsHome.h"
 
 #include "LoopbackHttpServer.h"
-
-#include <cstdlib>
-#include <fstream>
+#include "ProcessProbes.h"
+#include "Xdotool.h"
 
 using namespace stress;
 
 namespace
 {
-    bool isMapped (const juce::String& path)
-    {
-        std::ifstream maps ("/proc/self/maps");
-        std::string line;
-        while (std::getline (maps, line))
-            if (line.find (path.toStdString()) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    int threadCount()
-    {
-        return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
-    }
-
-    bool xdotool (const std::string& arguments)   { return std::system (("xdotool " + arguments).c_str()) == 0; }
-
-    // The user's hand: a right-button press on the panel background, a drag to the
-    // menu's last item ("Search for Update") and a release there. Empty if done,
-    // else what went wrong. Runs off the message thread, which keeps pumping: the
-    // menu runs a loop nested in it.
-    std::string searchForUpdate (juce::Rectangle<int> panel)
-    {
-        XServer x;
-        const auto before = x.topLevel().size();
-
-        if (! xdotool ("mousemove --sync " + std::to_string (panel.getX() + 30) + " "
-                       + std::to_string (panel.getY() + 70) + " mousedown 3"))
-            return "xdotool failed";
-        if (! waitUntil ([&] { return x.topLevel().size() > before; }, 20000))
-            return "no menu opened";
-
-        const auto menu = x.bounds (x.topLevel().back());
-        const auto item = std::to_string (menu.getCentreX()) + " " + std::to_string (menu.getBottom() - 10);
-        xdotool ("mousemove --sync " + item + " mousemove_relative --sync 1 0 mouseup 3");
-        // A menu ignores a release just after it opened: then the item takes a click.
-        if (! waitUntil ([&] { return x.topLevel().size() == before; }, 1000))
-            xdotool ("click 1");
-        if (! waitUntil ([&] { return x.topLevel().size() == before; }, 20000))
-            return "the menu stayed open";
-        return {};
-    }
-
     juce::MemoryBlock vst3State (const Document& document)
     {
         return StateForms::vst3StateFromChunk (writeDocument (document), 0x58617572, 0x10003);
@@ -139,14 +95,11 @@ TEST (UnloadStress, LibraryUnloadedWhileACheckWaitsLosesNothing)
         // as when the user clicks into it (a JUCE menu closes without focus).
         windows[(size_t) i]->toFront (true);
         const auto pluginWindow = screen.deepestViewable (hostWindow);
-        std::atomic<bool> focused { false };
-        std::thread focus ([&] { xdotool ("windowfocus --sync " + std::to_string (pluginWindow)); focused = true; });
-        pumpUntil ([&] { return focused.load(); });
-        focus.join();
+        Xdotool::run ("windowfocus --sync " + std::to_string (pluginWindow));
 
         std::atomic<bool> handDone { false };
         std::string handTrouble;
-        std::thread hand ([&, panel = screen.bounds (pluginWindow)] { handTrouble = searchForUpdate (panel); handDone = true; });
+        std::thread hand ([&, panel = screen.bounds (pluginWindow)] { handTrouble = searchForUpdateByHand (panel); handDone = true; });
         pumpUntil ([&] { return handDone.load(); }, 60000);
         hand.join();
 

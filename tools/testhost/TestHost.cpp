@@ -301,7 +301,7 @@ namespace
         {
             home = std::make_unique<SettingsHome>();
             const auto folder = options.settingsFolder.value_or (options.plugin.getFileNameWithoutExtension());
-            if (! home->writeSettings (folder, *options.scale))
+            if (! home->writeSettings (folder, options.scale->toStdString()))
             {
                 std::cerr << "cannot write the settings file\n";
                 return 1;
