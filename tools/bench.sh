@@ -17,10 +17,9 @@
 # Nothing here passes or fails: the figures are for reading.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/common.sh
 source_dir="$PWD"
 build="${QUORVEL_BENCH_BUILD:-build-bench}"
-
-xvfb=(xvfb-run -a -s "-screen 0 2560x1600x24")
 
 machine()
 {
@@ -56,7 +55,7 @@ if [ "${1:-}" = "--build-times" ]; then
             || build_status=" (failed: $build/clean-$cores.build.log)"
         built=$(date +%s.%N)
         test_home="$(mktemp -d)"
-        QUORVEL_TEST_HOME="$test_home" taskset -c "$cpus" "${xvfb[@]}" \
+        QUORVEL_TEST_HOME="$test_home" taskset -c "$cpus" "${quorvel_xvfb[@]}" \
             ctest --test-dir "$dir" -j "$cores" > "$build/clean-$cores.test.log" 2>&1 || true
         tested=$(date +%s.%N)
         rm -rf "$test_home"
@@ -80,12 +79,9 @@ if [ "${1:-}" = "--build-times" ]; then
     exit 0
 fi
 
-export CCACHE_SLOPPINESS=time_macros
-export CCACHE_BASEDIR="$source_dir"
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+quorvel_ccache "$source_dir"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" > /dev/null
+quorvel_configure "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build "$build" --target quorvel-bench-panel quorvel-bench-host
 
 out="$build/bench-results.md"
@@ -96,8 +92,8 @@ out="$build/bench-results.md"
     echo "- Arguments: ${*:-(none)}"
 } > "$out"
 
-"${xvfb[@]}" "$build/tools/bench/quorvel-bench-panel" "$@" >> "$out"
-"${xvfb[@]}" "$build/tools/bench/quorvel-bench-host" "$@" >> "$out"
+"${quorvel_xvfb[@]}" "$build/tools/bench/quorvel-bench-panel" "$@" >> "$out"
+"${quorvel_xvfb[@]}" "$build/tools/bench/quorvel-bench-host" "$@" >> "$out"
 echo "- Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)" >> "$out"
 
 cat "$out"

@@ -6,6 +6,7 @@
 # a picture.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/common.sh
 
 bash tools/install-packages.sh
 bash tools/build.sh
@@ -37,6 +38,6 @@ if [ -n "${DISPLAY:-}" ]; then
 else
     shots="$PWD/build/screenshots"
     mkdir -p "$shots"
-    xvfb-run -a -s "-screen 0 2560x1600x24" "$host" "$vst3" --scale 0.5 --screenshot "$shots/Velmora-M.png"
+    "${quorvel_xvfb[@]}" "$host" "$vst3" --scale 0.5 --screenshot "$shots/Velmora-M.png"
     echo "no display here: the panel was drawn on a virtual X server, see $shots/Velmora-M.png"
 fi

@@ -5,19 +5,16 @@
 # Each builds into build-<sanitizer>/ and runs ctest there under a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib/common.sh
 kind="${1:?address or thread}"
 shift
 
 bash tools/install-packages.sh
 
-export CCACHE_SLOPPINESS=time_macros
-export CCACHE_BASEDIR="$PWD"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+quorvel_ccache "$PWD"
 
 # The fuzz targets are sanitizer builds of their own already.
-cmake -S . -B "build-$kind" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE="$kind" \
-      -DQUORVEL_FUZZ=OFF "${launcher[@]}"
+quorvel_configure "build-$kind" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE="$kind" -DQUORVEL_FUZZ=OFF
 cmake --build "build-$kind"
 
 asan_common="abort_on_error=0:detect_stack_use_after_return=0"
@@ -26,8 +23,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/tsan.supp:halt_on_error=0:second_deadlock_stack=1"
 
 run_ctest() {
-    xvfb-run -a -s "-screen 0 2560x1600x24" \
-        ctest --test-dir "build-$kind" --output-on-failure -j "$(nproc)" "$@"
+    "${quorvel_xvfb[@]}" ctest --test-dir "build-$kind" --output-on-failure -j "$(nproc)" "$@"
 }
 
 if [ "$kind" = address ]; then

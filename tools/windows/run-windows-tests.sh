@@ -9,31 +9,28 @@
 # targets the round trips need are built there).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tools/lib/common.sh
 
 started=$SECONDS
-phase() { echo "== $1 ($((SECONDS - started)) s)"; }
+phase() { quorvel_status "== $1 ($((SECONDS - started)) s)"; }
 
 phase "packages"
 bash tools/install-packages.sh
 bash tools/windows/install-packages.sh
 
-export CCACHE_SLOPPINESS=time_macros
-export CCACHE_BASEDIR="$PWD"
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+quorvel_ccache "$PWD"
 
 phase "64-bit build"
 # 64-bit: every plug-in DLL and the probes.
-cmake -S . -B build-win64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+quorvel_configure build-win64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-    -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_WINDOWS_PROBES=ON "${launcher[@]}" >/dev/null
+    -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_WINDOWS_PROBES=ON >/dev/null
 cmake --build build-win64
 
 phase "32-bit build"
 # 32-bit: the plug-in targets that exist only as 32-bit builds (named *_x86).
-cmake -S . -B build-win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake \
-    -DQUORVEL_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+quorvel_configure build-win32 -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake -DQUORVEL_BUILD_TESTS=OFF >/dev/null
 x86_targets=($(python3 tests/windows/wine_tests.py --source . --list-targets | tr ' ' '\n' | grep '_x86_' || true))
 if [ ${#x86_targets[@]} -gt 0 ]; then
     cmake --build build-win32 --target "${x86_targets[@]}"
@@ -43,12 +40,11 @@ phase "Linux plug-ins"
 # Linux: the same products' plug-ins and the probe, for state made on one side
 # and read on the other.
 linux="${QUORVEL_LINUX_BUILD:-build}"
-if [ ! -f "$linux/build.ninja" ]; then
-    cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+if [ ! -f "$linux/build.ninja" ] || ! quorvel_made_here "$linux"; then
+    quorvel_configure "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 linux_targets=($(python3 tests/windows/wine_tests.py --source . --list-targets))
 cmake --build "$linux" --target quorvel-plugin-probe "${linux_targets[@]}"
 
 phase "tests under Wine"
-xvfb-run -a -s "-screen 0 2560x1600x24" \
-    python3 tests/windows/wine_tests.py --source . --win64 build-win64 --win32 build-win32 --linux "$linux"
+"${quorvel_xvfb[@]}" python3 tests/windows/wine_tests.py --source . --win64 build-win64 --win32 build-win32 --linux "$linux"
