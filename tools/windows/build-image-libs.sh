@@ -4,6 +4,7 @@
 #   tools/windows/build-image-libs.sh <toolchain file> <prefix> <static libz.a>
 # Leaves include/ and lib/ under <prefix>; does nothing when they are there.
 set -euo pipefail
+source "$(dirname "$0")/../lib/common.sh"
 
 toolchain="$(realpath "$1")"
 prefix="$(realpath -m "$2")"
@@ -11,68 +12,92 @@ zlib="$(realpath "$3")"
 
 [ -f "$prefix/lib/libpng.a" ] && [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpegint.h" ] && exit 0
 
-sources="$prefix/../image-lib-sources"
+top="$(dirname "$prefix")"
+sources="$top/image-lib-sources"
 mkdir -p "$sources"
-sources="$(realpath "$sources")"
 
-# apt-get source needs deb-src entries: the machine's own apt sources with their type changed.
-ensure_deb_src() {
-    if apt-get source --print-uris libpng1.6 >/dev/null 2>&1; then return; fi
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    local made=0
-    for f in /etc/apt/sources.list.d/*.sources; do
+# apt's own configuration for the source packages, under the build folder: the
+# machine's apt sources with their type changed to deb-src, and lists and a cache
+# of its own. The system's apt configuration is only read, never changed.
+apt_dir="$top/image-lib-apt"
+apt_options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
+             -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
+apt_ready=0
+prepare_apt() {
+    [ "$apt_ready" = 0 ] || return 0
+    rm -rf "$apt_dir"
+    mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    local list="" parts="" f made=0
+    eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
+    for f in "$parts"*.sources; do
         [ -f "$f" ] || continue
-        case "$f" in *-deb-src.sources) continue ;; esac
-        sed -e 's/^Types:.*/Types: deb-src/' "$f" | $sudo tee "${f%.sources}-deb-src.sources" >/dev/null
+        sed -e 's/^Types:.*/Types: deb-src/I' "$f" > "$apt_dir/sources/$(basename "$f")"
         made=1
     done
-    if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/quorvel-deb-src.list >/dev/null
+    for f in "$list" "$parts"*.list; do
+        [ -f "$f" ] && grep -q '^[[:space:]]*deb[[:space:]]' "$f" || continue
+        sed -n -e 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" > "$apt_dir/sources/$(basename "$f" .list)-src.list"
         made=1
-    fi
+    done
     [ "$made" = 1 ] || { echo "no apt source to derive a deb-src entry from" >&2; exit 1; }
-    $sudo apt-get update
+    # A source without source packages makes update fail; the others still count.
+    apt-get "${apt_options[@]}" update >&2 || echo "apt-get update reported errors; trying the sources it got" >&2
+    apt_ready=1
 }
 
+# fetch <package> <variable>: the newest source package the mirror has, unpacked
+# once into $sources/<package>; its folder goes into <variable>. Status output
+# goes to standard error only.
 fetch() {
-    local package="$1" pattern="$2"
-    if ! ls -d "$sources"/$pattern/ >/dev/null 2>&1; then
-        ensure_deb_src
+    local package="$1" folder="$sources/$1"
+    if [ ! -d "$folder" ]; then
+        prepare_apt
+        local versions version got=0 dsc
+        versions="$(apt-cache "${apt_options[@]}" showsrc "$package" | sed -n 's/^Version: //p' | sort -rV | uniq)"
         # The newest version first; a mirror may lack the sources of some.
-        local version got=0
-        for version in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -rV | uniq); do
+        for version in $versions; do
             rm -f "$sources/${package}_"*
-            if (cd "$sources" && apt-get source --download-only "$package=$version" >/dev/null 2>&1); then
+            if (cd "$sources" && apt-get "${apt_options[@]}" source --download-only "$package=$version" >&2); then
                 got=1
                 break
             fi
         done
         [ "$got" = 1 ] || { echo "no source package of $package could be fetched" >&2; exit 1; }
-        (cd "$sources" && dpkg-source --no-check -x "$(ls ${package}_*.dsc | head -n 1)" >/dev/null)
+        dsc=("$sources/${package}_"*.dsc)
+        # Unpacked under another name first, so that an interrupted run leaves no
+        # half folder that the next run would take for the whole.
+        rm -rf "$folder.unpacking"
+        dpkg-source --no-check -x "${dsc[0]}" "$folder.unpacking" >&2
+        mv "$folder.unpacking" "$folder"
     fi
-    ls -d "$sources"/$pattern/ | head -n 1
+    printf -v "$2" '%s' "$folder"
 }
 
-png_src="$(fetch libpng1.6 'libpng1.6-*')"
-jpeg_src="$(fetch libjpeg-turbo 'libjpeg-turbo-*')"
+fetch libpng1.6 png_src
+fetch libjpeg-turbo jpeg_src
 
 common=(-G Ninja -Wno-dev -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
         -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
-command -v ccache >/dev/null && common+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
+quorvel_ccache "$(realpath "$(dirname "$0")/../..")"
+common+=(--no-warn-unused-cli "${quorvel_launcher[@]}")
 
-work="$prefix/../image-lib-build"
+work="$top/image-lib-build"
 rm -rf "$work"
+mkdir -p "$work"
+# quiet <command> ...: its output only when it fails.
+quiet() {
+    "$@" > "$work/output.log" 2>&1 || { cat "$work/output.log" >&2; exit 1; }
+}
 
-cmake -S "$png_src" -B "$work/png" "${common[@]}" \
-    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
-    -DZLIB_INCLUDE_DIR="$(dirname "$zlib")/../include" -DZLIB_LIBRARY="$zlib" >/dev/null
-cmake --build "$work/png" >/dev/null
-cmake --install "$work/png" >/dev/null
+quiet cmake -S "$png_src" -B "$work/png" "${common[@]}" \
+          -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF -DSKIP_INSTALL_PROGRAMS=ON \
+          -DZLIB_INCLUDE_DIR="$(dirname "$zlib")/../include" -DZLIB_LIBRARY="$zlib"
+quiet cmake --build "$work/png"
+quiet cmake --install "$work/png"
 
-cmake -S "$jpeg_src" -B "$work/jpeg" "${common[@]}" \
-    -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF >/dev/null
-cmake --build "$work/jpeg" --target jpeg-static >/dev/null
+quiet cmake -S "$jpeg_src" -B "$work/jpeg" "${common[@]}" \
+          -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF -DWITH_JAVA=OFF
+quiet cmake --build "$work/jpeg" --target jpeg-static
 # Installing would build the programs too; take what the library needs by hand.
 mkdir -p "$prefix/lib" "$prefix/include"
 cp "$work/jpeg/libjpeg.a" "$prefix/lib/libjpeg.a"
