@@ -1,0 +1,39 @@
+#pragma once
+
+// The state document as bytes, shared by the tests of the products in-process and
+// of their built plug-in files (only juce_core, so both JUCE builds can use it).
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Element texts to the document text a build writes: with or without the XML
+// declaration, one line.
+inline std::string documentText (const std::vector<std::string>& names, const std::vector<std::string>& values,
+                                 bool withDeclaration)
+{
+    std::string text = withDeclaration ? R"(<?xml version="1.0" encoding="UTF-8"?> )" : "";
+    text += "<Root>";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += "<" + names[i] + ">" + values[i] + "</" + names[i] + ">";
+    return text + "</Root>";
+}
+
+// "VC2!", the text's length (little-endian), the text, a zero byte; another
+// magic or length for documents a build must refuse.
+inline juce::MemoryBlock wrapDocument (const std::string& text, juce::uint32 magic = 0x21324356,
+                                       std::optional<juce::int32> length = std::nullopt)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt ((int) magic);
+    out.writeInt (length.value_or ((juce::int32) text.size()));
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+inline std::string asText (const juce::MemoryBlock& block)
+{
+    return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
