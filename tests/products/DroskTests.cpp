@@ -1,4 +1,4 @@
-// The Drosk panel: its table through the getters, its state document, and its
+// The Drosk panel: its table as its editor shows it, its state document, and its
 // editor in a real window on the X server (strips, sizes, real presses on the
 // click areas, the settings file, the update-check policy against 127.0.0.1).
 #include "DroskAudioProcessor.h"
@@ -15,34 +15,6 @@ namespace
     };
 
     std::unique_ptr<PanelAudioProcessor> makeDrosk() { return std::make_unique<DroskAudioProcessor>(); }
-}
-
-TEST (DroskTable, EveryRowThroughTheGetters)
-{
-    DroskAudioProcessor processor;
-    expectPanelIdentity (processor, "Drosk", "Drosk", 800, 219);
-
-    expectTable (*processor.getPanelLayout(),
-                 { { "InputL",    75,  36, 60, 60, 10, false },
-                   { "AttackL",  166,  20, 60, 60, 10, false },
-                   { "OutputL",   75, 132, 60, 60, 10, false },
-                   { "ReleaseL", 166, 149, 60, 60, 10, false },
-                   { "AttackR",  568,  20, 60, 60, 10, false },
-                   { "InputR",   659,  36, 60, 60, 10, false },
-                   { "ReleaseR", 569, 149, 60, 60, 10, false },
-                   { "OutputR",  660, 132, 60, 60, 10, false } },
-                 { { "BypassL", 166,  83, 60, 60, 2 },
-                   { "LowCutL", 240, 155, 60, 60, 3 },
-                   { "Link",    293, 155, 60, 60, 2 },
-                   { "LowCutR", 500, 155, 60, 60, 3 },
-                   { "BypassR", 569,  83, 60, 60, 2 } },
-                 { { 0, 0, 179,  90, 35, 15 }, { 0, 1, 179, 106, 35, 15 }, { 0, 2, 179, 121, 35, 15 },
-                   { 1, 0, 252, 160, 35, 15 }, { 1, 1, 252, 176, 35, 15 }, { 1, 2, 252, 191, 35, 15 },
-                   { 1, 3, 233, 176, 20, 15 },
-                   { 2, 0, 307, 160, 35, 15 }, { 2, 1, 307, 176, 35, 15 }, { 2, 2, 307, 191, 35, 15 },
-                   { 3, 0, 515, 160, 35, 15 }, { 3, 1, 515, 176, 35, 15 }, { 3, 2, 515, 191, 35, 15 },
-                   { 3, 3, 496, 176, 20, 15 },
-                   { 4, 0, 584,  90, 35, 15 }, { 4, 1, 584, 106, 35, 15 }, { 4, 2, 584, 121, 35, 15 } });
 }
 
 TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
@@ -68,6 +40,13 @@ TEST (DroskState, ReadsTheDocumentWithAndWithoutTheDeclaration)
 // The editor on the X server, with a home folder of its own and the update check
 // pointed at a server on 127.0.0.1.
 class DroskEditor : public ProductTest {};
+
+TEST_F (DroskEditor, ShowsItsTable)
+{
+    OpenPanel panel (makeDrosk());
+    expectPanelIdentity (panel.processor(), "Drosk", "Drosk", 800, 219);
+    expectEditorShowsTheTable (panel, droskPanelTable());
+}
 
 TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
 {

@@ -16,46 +16,11 @@ namespace
     std::unique_ptr<PanelAudioProcessor> falder() { return std::make_unique<FalderAudioProcessor>(); }
 }
 
-TEST_F (Falder, TableThroughTheGetters)
+TEST_F (Falder, EditorShowsItsTable)
 {
-    FalderAudioProcessor processor;
-    expectPanelIdentity (processor, "Falder", "", 800, 219);
-
-    std::vector<HotspotCase> hotspots;
-    // Up, toggle and down over every switch; a middle area left of the toggle area
-    // of the two 3-position switches.
-    const std::pair<int, int> columns[] = { { 149, 30 }, { 194, 30 }, { 237, 25 }, { 275, 30 }, { 316, 30 },
-                                            { 358, 30 }, { 401, 30 }, { 448, 30 }, { 495, 25 } };
-    for (int s = 0; s < 9; ++s)
-    {
-        for (int action = 0; action < 3; ++action)
-            hotspots.push_back ({ s, action, columns[s].first, 160 + 15 * action, columns[s].second, 15 });
-        if (s == 2 || s == 8)
-            hotspots.push_back ({ s, 3, columns[s].first - 15, 175, 15, 15 });
-    }
-
-    expectTable (*processor.getPanelLayout(),
-                 { { "Input",        84, 24, 60, 60, 10, false },
-                   { "LowFreq",     175, 22, 60, 60,  7, true  },
-                   { "MidFreq",     260, 24, 60, 60, 10, true  },
-                   { "HighFreq",    340, 24, 60, 60, 10, true  },
-                   { "Compression", 432, 24, 60, 60, 10, false },
-                   { "Gain",         85, 94, 60, 60, 10, false },
-                   { "LowBoost",    176, 94, 60, 60, 10, false },
-                   { "MidCut",      258, 94, 60, 60, 10, false },
-                   { "BoostHigh",   339, 94, 63, 63, 10, false },
-                   { "Output",      431, 94, 60, 60, 10, false },
-                   { "Meter",       662, 20, 60, 60,  4, true  } },
-                 { { "Mic",           130, 152, 60, 60, 2 },
-                   { "48V",           177, 152, 60, 60, 2 },
-                   { "LowCut",        220, 152, 60, 60, 3 },
-                   { "Phasendrehung", 258, 152, 60, 60, 2 },
-                   { "EQ-Bypass",     300, 152, 60, 60, 2 },
-                   { "EQ-Comp",       340, 152, 60, 60, 2 },
-                   { "EQ-Tube",       383, 152, 60, 60, 2 },
-                   { "Opto-Comp",     431, 152, 60, 60, 2 },
-                   { "Comp-Mode",     478, 152, 60, 60, 3 } },
-                 hotspots);
+    OpenPanel panel (falder());
+    expectPanelIdentity (panel.processor(), "Falder", "", 800, 219);
+    expectEditorShowsTheTable (panel, falderPanelTable());
 }
 
 TEST_F (Falder, StripsRangesAndFrames)

@@ -20,23 +20,11 @@ namespace
     std::unique_ptr<PanelAudioProcessor> orbanth2() { return std::make_unique<Orbanth2AudioProcessor>(); }
 }
 
-TEST_F (Orbanth2, TableThroughTheGetters)
+TEST_F (Orbanth2, EditorShowsItsTable)
 {
-    Orbanth2AudioProcessor processor;
-    expectPanelIdentity (processor, "Orbanth2", "", 800, 146);
-
-    expectTable (*processor.getPanelLayout(),
-                 { { "Timing",    140, 15, 63, 63, 11, true  },
-                   { "Makeup",    257, 16, 63, 63, 10, false },
-                   { "FluxMode",  376, 13, 60, 60,  3, false },
-                   { "Threshold",  90, 74, 63, 63, 10, false },
-                   { "Ratio",     192, 74, 63, 63, 10, false },
-                   { "Intensity", 322, 74, 63, 63, 10, false },
-                   { "Output",    422, 74, 63, 63, 10, false } },
-                 { { "Bypass", 63, 15, 60, 60, 2 } },
-                 { { 0, 0, 78, 20, 35, 15 },
-                   { 0, 1, 78, 35, 35, 15 },
-                   { 0, 2, 78, 50, 35, 15 } });
+    OpenPanel panel (orbanth2());
+    expectPanelIdentity (panel.processor(), "Orbanth2", "", 800, 146);
+    expectEditorShowsTheTable (panel, orbanth2PanelTable());
 }
 
 TEST_F (Orbanth2, StripsAndRangesByStepCount)

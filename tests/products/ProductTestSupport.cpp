@@ -16,41 +16,42 @@ namespace productTests
         EXPECT_EQ (layout.getBaseHeight(), baseHeight);
     }
 
-    void expectTable (const PanelLayout& layout, const std::vector<KnobCase>& knobs,
-                      const std::vector<SwitchCase>& switches, const std::vector<HotspotCase>& hotspots)
+    void expectEditorShowsTheTable (OpenPanel& panel, const PanelTable& table)
     {
-        ASSERT_EQ (layout.getKnobCount(), (int) knobs.size());
-        ASSERT_EQ (layout.getSwitchCount(), (int) switches.size());
-        ASSERT_EQ (layout.getHotspotCount(), (int) hotspots.size());
+        const auto& layout = panel.layout();
+        auto& editor = panel.editor();
+        ASSERT_EQ (editor.getLocalBounds(), juce::Rectangle<int> (table.baseWidth, table.baseHeight));
+        ASSERT_EQ (layout.getKnobCount(), table.knobCount);
+        ASSERT_EQ (layout.getSwitchCount(), table.switchCount);
+        ASSERT_EQ (layout.getHotspotCount(), table.hotspotCount);
 
-        for (int i = 0; i < (int) knobs.size(); ++i)
+        for (int i = 0; i < table.knobCount; ++i)
         {
-            const auto& k = knobs[(size_t) i];
-            SCOPED_TRACE ("knob " + std::to_string (i));
+            const auto& k = table.knobs[i];
+            SCOPED_TRACE (k.name);
+            EXPECT_EQ (editor.getKnob (i).getBounds(), juce::Rectangle<int> (k.x, k.y, k.w, k.h));
             EXPECT_EQ (layout.getKnobName (i), k.name);
-            EXPECT_EQ (juce::Rectangle<int> (layout.getKnobX (i), layout.getKnobY (i), layout.getKnobW (i), layout.getKnobH (i)),
-                       juce::Rectangle<int> (k.x, k.y, k.w, k.h));
             EXPECT_EQ (layout.getKnobSteps (i), k.steps);
             EXPECT_EQ (layout.isKnobStepped (i), k.stepped);
         }
 
-        for (int j = 0; j < (int) switches.size(); ++j)
+        for (int j = 0; j < table.switchCount; ++j)
         {
-            const auto& s = switches[(size_t) j];
-            SCOPED_TRACE ("switch " + std::to_string (j));
+            const auto& s = table.switches[j];
+            SCOPED_TRACE (s.name);
+            EXPECT_EQ (editor.getSwitch (j).getBounds(), juce::Rectangle<int> (s.x, s.y, s.w, s.h));
             EXPECT_EQ (layout.getSwitchName (j), s.name);
-            EXPECT_EQ (juce::Rectangle<int> (layout.getSwitchX (j), layout.getSwitchY (j), layout.getSwitchW (j), layout.getSwitchH (j)),
-                       juce::Rectangle<int> (s.x, s.y, s.w, s.h));
             EXPECT_EQ (layout.getSwitchSteps (j), s.positions);
         }
 
-        for (int k = 0; k < (int) hotspots.size(); ++k)
+        for (int k = 0; k < table.hotspotCount; ++k)
         {
-            const auto& h = hotspots[(size_t) k];
+            const auto& h = table.hotspots[k];
             SCOPED_TRACE ("click area " + std::to_string (k));
+            EXPECT_EQ (editor.getHotspot (k).getBounds(), juce::Rectangle<int> (h.x, h.y, h.w, h.h));
+            EXPECT_EQ (hotspotArea (layout, k), juce::Rectangle<int> (h.x, h.y, h.w, h.h));
             EXPECT_EQ (layout.getHotspotSwitch (k), h.switchIndex);
             EXPECT_EQ (layout.getHotspotAction (k), h.action);
-            EXPECT_EQ (hotspotArea (layout, k), juce::Rectangle<int> (h.x, h.y, h.w, h.h));
         }
     }
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// What the product tests share: a product's table read back through the layout's
-// getters, its state documents, its editor open in a real window (the test
+// What the product tests share: a product's table as its editor shows it, its state documents, its editor open in a real window (the test
 // support) with real presses, the update dialogs it shows, and the update-check
 // scenarios of a product that makes a new update object per request, against a
 // server on 127.0.0.1.
@@ -24,17 +23,14 @@ namespace productTests
 {
     //==============================================================================
     // The table
-    struct KnobCase    { const char* name; int x, y, w, h, steps; bool stepped; };
-    struct SwitchCase  { const char* name; int x, y, w, h, positions; };
-    struct HotspotCase { int switchIndex, action, x, y, w, h; };
-
     // The plug-in's name, the settings folder's name and the base size.
     void expectPanelIdentity (PanelAudioProcessor& processor, const char* pluginName, const char* productName,
                               int baseWidth, int baseHeight);
 
-    // Every row as the layout's getters give it, in table order.
-    void expectTable (const PanelLayout& layout, const std::vector<KnobCase>& knobs,
-                      const std::vector<SwitchCase>& switches, const std::vector<HotspotCase>& hotspots);
+    // The editor, open at scale 0, shows every row of the product's own table: each
+    // knob, switch and click area at its rectangle, in table order, and the layout
+    // gives each its name, steps and action.
+    void expectEditorShowsTheTable (OpenPanel& panel, const PanelTable& table);
 
     juce::Rectangle<int> hotspotArea (const PanelLayout& layout, int k);
 

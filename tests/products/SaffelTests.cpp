@@ -1,4 +1,4 @@
-// The Saffel panel: its table through the getters, its state document, and its
+// The Saffel panel: its table as its editor shows it, its state document, and its
 // editor in a real window on the X server (strip choice by step count, ranges,
 // overlapping controls under real presses, sizes, the update-check policy).
 #include "ProductTestSupport.h"
@@ -33,30 +33,6 @@ namespace
     }
 }
 
-TEST (SaffelTable, EveryRowThroughTheGetters)
-{
-    SaffelAudioProcessor processor;
-    expectPanelIdentity (processor, "Saffel", "Saffel", 800, 146);
-
-    expectTable (*processor.getPanelLayout(),
-                 { { "LowBoost",  119, 13, 60, 60,  6, true  },
-                   { "LowFreq",   210, 13, 60, 60,  6, true  },
-                   { "HighFreq",  301, 13, 60, 60,  6, true  },
-                   { "HighBoost", 392, 13, 60, 60,  6, true  },
-                   { "Output",    481, 15, 60, 60, 10, false },
-                   { "Threshold", 162, 77, 60, 60, 10, false },
-                   { "Attack",    256, 75, 60, 60,  6, false },
-                   { "Release",   346, 75, 60, 60,  5, true  },
-                   { "Ratio",     439, 75, 60, 60,  4, true  } },
-                 { { "Bypass",          50, 12, 60, 60, 2 },
-                   { "SidechainLowcut", 53, 74, 60, 60, 3 },
-                   { "Comp-Eq",         83, 74, 60, 60, 2 } },
-                 { { 0, 0,  65,  18, 35, 13 }, { 0, 1,  65,  34, 35, 15 }, { 0, 2,  65,  50, 35, 15 },
-                   { 1, 0,  69,  81, 28, 13 }, { 1, 1,  73,  98, 17, 13 }, { 1, 2,  69, 115, 28, 13 },
-                   { 1, 3,  48,  98, 28, 13 },
-                   { 2, 0, 102,  81, 28, 13 }, { 2, 1, 102,  98, 28, 13 }, { 2, 2, 102, 115, 28, 13 } });
-}
-
 TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
 {
     SaffelAudioProcessor processor;
@@ -66,6 +42,13 @@ TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
 }
 
 class SaffelEditor : public ProductTest {};
+
+TEST_F (SaffelEditor, ShowsItsTable)
+{
+    OpenPanel panel (makeSaffel());
+    expectPanelIdentity (panel.processor(), "Saffel", "Saffel", 800, 146);
+    expectEditorShowsTheTable (panel, saffelPanelTable());
+}
 
 // The strip follows the step count alone; the range follows "stepped".
 TEST_F (SaffelEditor, StripsAndRangesByStepCount)

@@ -7,6 +7,7 @@
 #include "DroskAudioProcessor.h"
 #include "VelmoraAudioProcessor.h"
 #include "YstelAudioProcessor.h"
+#include "YstelPanel.h"
 
 using namespace productTests;
 
@@ -17,12 +18,12 @@ namespace
     std::unique_ptr<PanelAudioProcessor> ystel() { return std::make_unique<YstelAudioProcessor>(); }
 }
 
-TEST_F (Ystel, TableThroughTheGetters)
+TEST_F (Ystel, EditorShowsItsTable)
 {
-    YstelAudioProcessor processor;
-    expectPanelIdentity (processor, "Ystel", "Ystel", 800, 146);
-    expectTable (*processor.getPanelLayout(), { { "InputL", 515, 45, 60, 60, 6, true } }, {}, {});
-    EXPECT_EQ (processor.getPanelState()->getSwitchCount(), 0);
+    OpenPanel panel (ystel());
+    expectPanelIdentity (panel.processor(), "Ystel", "Ystel", 800, 146);
+    expectEditorShowsTheTable (panel, ystelPanelTable());
+    EXPECT_EQ (panel.state().getSwitchCount(), 0);
 }
 
 TEST_F (Ystel, OneKnobOnItsOwnStripWithoutRange)
