@@ -1,5 +1,5 @@
 // Several instances of a Velmora VST3 whose update check asks a loopback server
-// that accepts and never answers: the user starts a check on an open editor (a
+// that accepts and never answers: the user starts a check on each open editor (a
 // real right-click and the menu), a host thread keeps loading and saving their
 // states meanwhile, then the host closes the editors, deletes the instances and
 // unloads the library while every check still waits. The states must be what was
@@ -29,8 +29,11 @@ TEST (UnloadStress, LibraryUnloadedWhileACheckWaitsLosesNothing)
     XServer screen;
     ASSERT_TRUE (screen.isOpen()) << "needs an X server";
     SettingsHome home;
-    // Each instance has its editor open; the user starts a check on the first.
-    constexpr int instanceCount = 3, checkingInstances = 1;
+    // Each instance has its editor open; the user starts a check on each in turn,
+    // so every later menu opens while the checks before it still wait. (No update
+    // dialog can show here, the server never answers: while one is on screen its
+    // modal loop blocks the other editors of the library, and no menu would open.)
+    constexpr int instanceCount = 3, checkingInstances = instanceCount;
     Figures figures { "unload during a check", instanceCount };
 
     LoopbackHttpServer server (SILENT_SERVER_PORT);

@@ -44,9 +44,13 @@ std::string searchForUpdateByHand (juce::Rectangle<int> panel)
     const auto before = x.topLevel().size();
 
     // Left of the switches; the listener reads the live button state, so the
-    // button stays down meanwhile.
+    // button stays down meanwhile. The hand rests there a moment before it
+    // presses, as a hand does: a press sent in the same instant as the move
+    // reaches the plug-in before the move has been handled, and with several
+    // editors of the library open JUCE's X11 layer then takes it for a drag over
+    // no component, so no editor hears it.
     if (! xdotool ("mousemove --sync " + std::to_string (panel.getX() + 30) + " "
-                   + std::to_string (panel.getY() + 70) + " mousedown 3"))
+                   + std::to_string (panel.getY() + 70) + " sleep 0.3 mousedown 3"))
         return "xdotool failed";
     if (! waitUntil ([&] { return x.topLevel().size() > before; }, 20000))
         return "no menu opened";
