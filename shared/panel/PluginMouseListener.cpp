@@ -1,5 +1,60 @@
 #include "PluginMouseListener.h"
 
+namespace
+{
+    // JUCE's menu takes a release as a choice once 250 ms have passed since it
+    // built the menu, and the first item lies under the pointer. When building or
+    // drawing the menu holds the message thread up (the first menu of a process
+    // loads its fonts), the release of a quick right-click waits in the queue and
+    // then chooses that item. So a choice counts only once the menu has been on
+    // screen, with the message loop answering, for the same 250 ms.
+    class MenuOnScreenWatch : private juce::Timer
+    {
+    public:
+        MenuOnScreenWatch() { startTimer (pollMilliseconds); }
+        ~MenuOnScreenWatch() override { stopTimer(); }
+
+        bool choiceCounts() const
+        {
+            const auto now = juce::Time::getMillisecondCounter();
+            return onScreenSince != 0
+                && now - lastAnswer <= stallMilliseconds
+                && now - onScreenSince >= minimumOnScreenMilliseconds;
+        }
+
+    private:
+        static constexpr int pollMilliseconds = 10;
+        static constexpr juce::uint32 stallMilliseconds = 150, minimumOnScreenMilliseconds = 250;
+
+        static bool menuShowing()
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isShowing())
+                    return true;
+            return false;
+        }
+
+        void timerCallback() override
+        {
+            // Keeps JUCE's record of the buttons true: after a stall the menu can
+            // hold a release it missed for a button still down, and then take the
+            // next key or move for that release.
+            juce::ModifierKeys::getCurrentModifiersRealtime();
+
+            const auto now = juce::Time::getMillisecondCounter();
+            // After a stall the menu counts as on screen from now: it may have
+            // been held up until just now.
+            if ((onScreenSince == 0 || now - lastAnswer > stallMilliseconds) && menuShowing())
+                onScreenSince = now;
+            lastAnswer = now;
+        }
+
+        juce::uint32 onScreenSince = 0;
+        juce::uint32 lastAnswer = juce::Time::getMillisecondCounter();
+    };
+}
+
 PluginMouseListener::PluginMouseListener (int listenerIndex, PanelState* state)
     : index (listenerIndex), panelState (state)
 {
@@ -50,8 +105,9 @@ void PluginMouseListener::mouseDown (const juce::MouseEvent&)
         // ticking) while the menu is open. Nothing of this listener is used after
         // the menu returns but the state pointer, which the processor owns.
         auto* state = panelState;
+        MenuOnScreenWatch watch;
         const int chosen = makePanelMenu().show();
-        applyMenuChoice (chosen, *state);
+        applyMenuChoice (watch.choiceCounts() ? chosen : 0, *state);
     }
 }
 

@@ -129,6 +129,67 @@ namespace
         std::unique_ptr<Xdotool> answer;
     };
 
+    // The first menu of a process loads its fonts while it is built, and on a slow
+    // or busy machine that holds the message thread up. This look stands in for it:
+    // measuring a menu's first item takes 400 ms. Default look for its lifetime.
+    struct SlowMenuLook : juce::LookAndFeel_V4
+    {
+        SlowMenuLook()           { juce::LookAndFeel::setDefaultLookAndFeel (this); }
+        ~SlowMenuLook() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+
+        void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardHeight,
+                                        int& width, int& height) override
+        {
+            if (text == "XS")
+                juce::Thread::sleep (400);
+            LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardHeight, width, height);
+        }
+    };
+
+    // Runs inside a menu's loop: once the menu has been seen for `answerAfter` ms it
+    // runs the xdotool arguments `answer` makes for it (if any), and a menu still
+    // open `closeAfter` ms after it was seen is closed, so nothing hangs.
+    class MenuHand : private juce::Timer
+    {
+    public:
+        MenuHand (std::function<std::string (juce::Component&)> makeAnswer, int answerAfter, int closeAfter)
+            : answer (std::move (makeAnswer)), answerAfterMs ((juce::uint32) answerAfter), closeAfterMs ((juce::uint32) closeAfter)
+        {
+            startTimer (20);
+        }
+        ~MenuHand() override { stopTimer(); }
+
+        bool sawMenu() const noexcept         { return firstSeen != 0; }
+        bool closedItself() const noexcept    { return ! closedByHand; }
+
+    private:
+        void timerCallback() override
+        {
+            auto* menu = findPanelMenu();
+            if (menu == nullptr)
+                return;
+
+            const auto now = juce::Time::getMillisecondCounter();
+            if (firstSeen == 0)
+                firstSeen = now;
+
+            if (answer && running == nullptr && now >= firstSeen + answerAfterMs)
+                running = std::make_unique<Xdotool> (answer (*menu));
+
+            if (now >= firstSeen + closeAfterMs)
+            {
+                closedByHand = true;
+                juce::PopupMenu::dismissAllActiveMenus();
+            }
+        }
+
+        std::function<std::string (juce::Component&)> answer;
+        const juce::uint32 answerAfterMs, closeAfterMs;
+        juce::uint32 firstSeen = 0;
+        bool closedByHand = false;
+        std::unique_ptr<Xdotool> running;
+    };
+
     const std::vector<juce::String> menuTexts { "XS", "S", "M", "L", "XL", "", "Search for Update" };
     int menuRow (const char* text) { return (int) (std::find (menuTexts.begin(), menuTexts.end(), text) - menuTexts.begin()); }
 
@@ -350,4 +411,57 @@ TEST_F (PanelMouse, DraggingASwitchMovesItsPictureButStoresNothing)
     ASSERT_NE (document, nullptr);
     ASSERT_NE (document->getChildByName ("Bypass"), nullptr);
     EXPECT_EQ (document->getChildByName ("Bypass")->getAllSubText(), "0");
+}
+
+TEST_F (PanelMouse, AQuickRightClickOnAMenuSlowToAppearChoosesNothing)
+{
+    // JUCE takes a release as a choice 250 ms after it built the menu, and "XS" lies
+    // under the pointer: a release that waited out the slow build chose it.
+    home.writeSettings ("Velmora", "0.5");
+    OpenPanel panel;
+    ASSERT_TRUE (panel.bringToFront());
+    ASSERT_TRUE (panel.waitForTick());
+    SlowMenuLook slow;
+
+    MenuHand hand ({}, 0, 1500);
+    Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + " mousedown 3 sleep 0.1 mouseup 3");
+    ASSERT_TRUE (pumpUntil ([&] { return hand.sawMenu() && findPanelMenu() == nullptr; }));
+    ASSERT_TRUE (panel.waitForTick());
+
+    // Open until the test closed it, or closed without a choice: either way unchanged.
+    EXPECT_EQ (panel.state().getScale(), 0.5f);
+    EXPECT_EQ (panel.editor().getWidth(), 1200);
+    EXPECT_FALSE (panel.editor().isUpdateCheckRunning());
+}
+
+TEST_F (PanelMouse, APressHeldAndReleasedOverAnItemChoosesIt)
+{
+    for (const bool slowMenu : { false, true })
+    {
+        SCOPED_TRACE (slowMenu ? "menu slow to appear" : "menu quick to appear");
+        home.writeSettings ("Velmora", "0.5");
+        OpenPanel panel;
+        ASSERT_TRUE (panel.bringToFront());
+        ASSERT_TRUE (panel.waitForTick());
+        std::optional<SlowMenuLook> slow;
+        if (slowMenu)
+            slow.emplace();
+
+        // The button goes down on the panel, the hand moves to "L" while the menu
+        // shows and lets go there.
+        MenuHand hand ([] (juce::Component& menu)
+                       {
+                           const auto p = menu.getChildComponent (menuRow ("L"))->getScreenBounds().getCentre();
+                           return "mousemove --sync " + std::to_string (p.x) + " " + std::to_string (p.y) + " sleep 0.2 mouseup 3";
+                       }, 300, 5000);
+        Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + " mousedown 3");
+        ASSERT_TRUE (pumpUntil ([&] { return hand.sawMenu() && findPanelMenu() == nullptr; }));
+        if (! hand.closedItself())
+            Xdotool::run ("mouseup 3");
+        ASSERT_TRUE (panel.waitForTick());
+
+        EXPECT_TRUE (hand.closedItself());
+        EXPECT_EQ (panel.state().getScale(), 0.75f);
+        EXPECT_EQ (panel.editor().getWidth(), 1400);
+    }
 }
