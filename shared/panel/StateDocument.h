@@ -14,11 +14,18 @@ namespace StateDocument
                 juce::MemoryBlock& destination, bool withDeclaration);
 
     // Sets every value the document names and then the state-changed flag. A
-    // document that fails the wrapper's tests or does not parse changes nothing.
-    // False in that case.
+    // document that fails the wrapper's tests or is not complete, well-formed XML
+    // changes nothing; false in that case.
+    //
+    // The text is read by a reader of its own, without recursion and within the
+    // bytes given, with the values JUCE's XML parser and getAllSubText().
+    // getFloatValue() would give: names compared ignoring case, only the root's
+    // children, the last copy of a name wins. It refuses what our writer never
+    // makes and JUCE's parser is not safe with: a document type, a processing
+    // instruction inside an element, references other than the five named ones and
+    // character references, malformed UTF-8, and nesting deeper than deepestNesting.
     bool read (const PanelLayout& layout, PanelState& state, const void* data, int size);
 
-    // Deeper than this, a document is not ours; the parser is not asked to recurse
-    // into it.
+    // Elements open at once, the root counted; deeper, a document is not ours.
     constexpr int deepestNesting = 256;
 }

@@ -6,6 +6,7 @@
 #include "VelmoraAudioProcessor.h"
 #include "panel/CheckRecallUpdates.h"
 #include "panel/SettingsFile.h"
+#include "StateValues.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@ namespace
         out.writeInt (declaredLength);
         out.write (xml.data(), xml.size());
         return block;
-    }
-
-    std::vector<float> valuesOf (PanelState& state)
-    {
-        std::vector<float> values;
-        for (int i = 0; i < state.getKnobCount(); ++i)
-            values.push_back (state.getKnobValue (i));
-        for (int j = 0; j < state.getSwitchCount(); ++j)
-            values.push_back (state.getSwitchValue (j));
-        return values;
     }
 
     struct Instance

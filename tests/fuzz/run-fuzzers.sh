@@ -22,7 +22,9 @@ for pair in state:fuzz_state_document update:fuzz_update_reply settings:fuzz_set
 
     mkdir -p "$work/$area" "$work/artifacts-$area"
     cp "$here/corpus/$area"/* "$work/$area"/ 2>/dev/null || true
-    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \
+    dictionary=()
+    [ -f "$here/$area.dict" ] && dictionary=(-dict="$here/$area.dict")
+    if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 "${dictionary[@]}" \
         -artifact_prefix="$work/artifacts-$area/" "$work/$area" >"$work/$area.log" 2>&1; then
         execs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$area.log" | grep -o '[0-9]*$' || true)"
         [ -n "$execs" ] || execs="$(grep -oE '#[0-9]+' "$work/$area.log" | tail -1 | tr -d '#')"
