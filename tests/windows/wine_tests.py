@@ -338,6 +338,42 @@ def check_identity(results, label, fmt, product, facts):
                   "; ".join(f"{k}: {got[k]!r} != {expected[k]!r}" for k in expected if got[k] != expected[k]))
 
 
+# --- hostile state documents ---------------------------------------------------------
+
+HOSTILE_STATE_PRODUCTS = ("Velmora", "Drosk")
+
+
+def check_hostile_states(results, wine, source_dir, win64, products, work):
+    """The hostile state documents the Linux tests hand to the built files, handed to
+    the 64-bit DLLs of two products, one probe per build: each document loaded
+    leaves the state a fresh instance saves, and the probe ends normally."""
+    documents = sorted((source_dir / "tests" / "fuzz" / "hostile-states").glob("*.state"))
+    results.check("hostile state documents present", len(documents) >= 5, str(len(documents)))
+    probe = win64 / "quorvel-plugin-probe.exe"
+    for p in products:
+        if p["name"] not in HOSTILE_STATE_PRODUCTS or p["target"].endswith("_x86"):
+            continue
+        for fmt in ("VST3", "VST"):
+            dll = plugin_file(win64, p["target"], fmt, True)
+            if fmt not in p["formats"] or not dll.is_file():
+                continue
+            label = f"{p['target']} {fmt} under Wine"
+            fresh = work / f"{p['target']}-{fmt}-hostile-fresh.state"
+            arguments = ["--save-state", fresh]
+            after = []
+            for document in documents:
+                saved = work / f"{p['target']}-{fmt}-after-{document.stem}.state"
+                arguments += ["--load-state", document, "--save-state", saved]
+                after.append((document, saved))
+            facts = wine.run(probe, fmt, dll, *arguments)
+            results.check(f"{label}: hostile state documents end no host",
+                          facts["exit"] == 0 and facts.get("unloaded") == "yes",
+                          f"exit {facts['exit']}: {facts['output'][-400:]}")
+            for document, saved in after:
+                results.check(f"{label}: {document.stem} leaves the fresh state",
+                              fresh.is_file() and saved.is_file() and saved.read_bytes() == fresh.read_bytes())
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", type=Path, required=True)
@@ -448,6 +484,8 @@ def main():
                 run_linux(linux_probe, fmt, linux_file, "--load-state", windows_state, "--save-state", back)
                 results.check(f"{p['target']} {fmt}: state saved under Wine loads in the Linux build",
                               back.is_file() and back.read_bytes() == linux_state.read_bytes())
+
+    check_hostile_states(results, wine, args.source.resolve(), win64, products, work)
 
     # 3. The settings file at "M", with a photograph of the real window.
     by_name = {p["name"]: p for p in products if not p["target"].endswith("_x86")}
