@@ -4,6 +4,7 @@
 #include "BenchProduct.h"
 #include "OpenPanel.h"
 #include "SettingsHome.h"
+#include "StateDocumentText.h"
 #include "Waits.h"
 #include "Xdotool.h"
 
@@ -74,16 +75,6 @@ namespace
     {
         const auto snapshot = c.createComponentSnapshot (c.getLocalBounds(), false, 1.0f);
         return snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() / 2);
-    }
-
-    juce::MemoryBlock stateDocument (const std::vector<std::pair<const char*, double>>& values)
-    {
-        juce::XmlElement root ("Root");
-        for (const auto& [name, value] : values)
-            root.createNewChildElement (name)->addTextElement (juce::String (value));
-        juce::MemoryBlock bytes;
-        juce::AudioProcessor::copyXmlToBinary (root, bytes);
-        return bytes;
     }
 
     std::unique_ptr<juce::XmlElement> savedState (PanelAudioProcessor& processor)
@@ -298,7 +289,7 @@ TEST_F (EditorLayout, StateLoadedWhileOpenMovesEveryControlAtTheNextTick)
     document.emplace_back ("Bypass", 1.0);
     document.emplace_back ("Bypass2", 0.5);
 
-    const auto bytes = stateDocument (document);
+    const auto bytes = stateWith (document);
     panel.processor().setStateInformation (bytes.getData(), (int) bytes.getSize());
 
     ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (0).getValue() == 10.0; }));
@@ -326,7 +317,7 @@ TEST_F (EditorLayout, AQueuedKnobNotificationDoesNotOverwriteAStateJustLoaded)
     auto& knob = panel.editor().getKnob (3);   // LowWidth, 0 to 10
     knob.setValue (7.5, juce::sendNotificationAsync);   // queued, not yet delivered
 
-    const auto bytes = stateDocument ({ { "LowWidth", 2.0 }, { "MidCut", 4.0 } });
+    const auto bytes = stateWith ({ { "LowWidth", 2.0 }, { "MidCut", 4.0 } });
     panel.processor().setStateInformation (bytes.getData(), (int) bytes.getSize());
 
     ASSERT_TRUE (pumpUntil ([&] { return knob.getValue() == 2.0; }));

@@ -21,12 +21,7 @@ TEST (PluginUnload, SilentUpdateCheckOutlivesTheLibraryWithoutHarm)
     SettingsHome home;
 
     LoopbackHttpServer server (SILENT_SERVER_PORT);
-    server.respondWith ([] (const LoopbackHttpServer::Request&)
-    {
-        LoopbackHttpServer::Response silent;
-        silent.neverAnswer = true;
-        return silent;
-    });
+    server.keepSilent();
 
     const juce::File library (SILENT_SERVER_PLUGIN);
     const auto bundle = library.getParentDirectory().getParentDirectory().getParentDirectory();

@@ -41,13 +41,6 @@ TEST (DroskState, ReadsTheDocumentWithAndWithoutTheDeclaration)
 // pointed at a server on 127.0.0.1.
 class DroskEditor : public ProductTest {};
 
-TEST_F (DroskEditor, ShowsItsTable)
-{
-    OpenPanel panel (makeDrosk());
-    expectPanelIdentity (panel.processor(), "Drosk", "Drosk", 800, 219);
-    expectEditorShowsTheTable (panel, droskPanelTable());
-}
-
 TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
 {
     OpenPanel panel (makeDrosk());

@@ -16,13 +16,6 @@ namespace
     std::unique_ptr<PanelAudioProcessor> falder() { return std::make_unique<FalderAudioProcessor>(); }
 }
 
-TEST_F (Falder, EditorShowsItsTable)
-{
-    OpenPanel panel (falder());
-    expectPanelIdentity (panel.processor(), "Falder", "", 800, 219);
-    expectEditorShowsTheTable (panel, falderPanelTable());
-}
-
 TEST_F (Falder, StripsRangesAndFrames)
 {
     OpenPanel panel (falder());

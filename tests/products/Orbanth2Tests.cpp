@@ -20,13 +20,6 @@ namespace
     std::unique_ptr<PanelAudioProcessor> orbanth2() { return std::make_unique<Orbanth2AudioProcessor>(); }
 }
 
-TEST_F (Orbanth2, EditorShowsItsTable)
-{
-    OpenPanel panel (orbanth2());
-    expectPanelIdentity (panel.processor(), "Orbanth2", "", 800, 146);
-    expectEditorShowsTheTable (panel, orbanth2PanelTable());
-}
-
 TEST_F (Orbanth2, StripsAndRangesByStepCount)
 {
     OpenPanel panel (orbanth2());

@@ -106,16 +106,6 @@ namespace productTests
         return elements;
     }
 
-    juce::MemoryBlock stateWith (const std::vector<std::pair<const char*, double>>& values)
-    {
-        juce::XmlElement root ("Root");
-        for (const auto& [name, value] : values)
-            root.createNewChildElement (name)->addTextElement (juce::String (value));
-        juce::MemoryBlock bytes;
-        juce::AudioProcessor::copyXmlToBinary (root, bytes);
-        return bytes;
-    }
-
     void expectBothFormsRead (const std::function<std::unique_ptr<PanelAudioProcessor>()>& make,
                               const std::vector<std::string>& names, const std::vector<std::string>& values,
                               bool writesDeclaration, const std::function<void (PanelState&)>& alsoExpect)

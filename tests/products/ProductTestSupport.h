@@ -49,8 +49,6 @@ namespace productTests
     // The child elements of a saved state: name and text, in document order.
     std::vector<std::pair<std::string, std::string>> savedElements (juce::AudioProcessor& processor);
 
-    // A state of just these elements, written as JUCE's copyXmlToBinary writes it.
-    juce::MemoryBlock stateWith (const std::vector<std::pair<const char*, double>>& values);
 
     // The document with and without the declaration, each loaded into a new
     // processor: the load is flagged and the processor writes it back in its own form.

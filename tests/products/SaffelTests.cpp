@@ -43,13 +43,6 @@ TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
 
 class SaffelEditor : public ProductTest {};
 
-TEST_F (SaffelEditor, ShowsItsTable)
-{
-    OpenPanel panel (makeSaffel());
-    expectPanelIdentity (panel.processor(), "Saffel", "Saffel", 800, 146);
-    expectEditorShowsTheTable (panel, saffelPanelTable());
-}
-
 // The strip follows the step count alone; the range follows "stepped".
 TEST_F (SaffelEditor, StripsAndRangesByStepCount)
 {

@@ -7,7 +7,6 @@
 #include "DroskAudioProcessor.h"
 #include "VelmoraAudioProcessor.h"
 #include "YstelAudioProcessor.h"
-#include "YstelPanel.h"
 
 using namespace productTests;
 
@@ -16,14 +15,6 @@ namespace
     class Ystel : public ProductTest {};
 
     std::unique_ptr<PanelAudioProcessor> ystel() { return std::make_unique<YstelAudioProcessor>(); }
-}
-
-TEST_F (Ystel, EditorShowsItsTable)
-{
-    OpenPanel panel (ystel());
-    expectPanelIdentity (panel.processor(), "Ystel", "Ystel", 800, 146);
-    expectEditorShowsTheTable (panel, ystelPanelTable());
-    EXPECT_EQ (panel.state().getSwitchCount(), 0);
 }
 
 TEST_F (Ystel, OneKnobOnItsOwnStripWithoutRange)

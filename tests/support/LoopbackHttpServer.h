@@ -41,6 +41,17 @@ public:
     std::string root() const;   // "http://127.0.0.1:<port>", no trailing slash
 
     void respondWith (std::function<Response (const Request&)> handler);
+
+    // A server that accepts every request, reads it and never answers.
+    void keepSilent()
+    {
+        respondWith ([] (const Request&)
+        {
+            Response silent;
+            silent.neverAnswer = true;
+            return silent;
+        });
+    }
     std::vector<Request> requests() const;
 
     // Connections accepted and not yet closed (by either side).

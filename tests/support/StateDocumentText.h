@@ -1,8 +1,8 @@
 #pragma once
 
-// The state document as bytes, shared by the tests of the products in-process and
-// of their built plug-in files (only juce_core, so both JUCE builds can use it).
-#include <juce_core/juce_core.h>
+// The state document as bytes, shared by the tests of the panel, the products
+// in-process and their built plug-in files (both JUCE builds can use it).
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <optional>
 #include <string>
@@ -36,4 +36,15 @@ inline juce::MemoryBlock wrapDocument (const std::string& text, juce::uint32 mag
 inline std::string asText (const juce::MemoryBlock& block)
 {
     return std::string (static_cast<const char*> (block.getData()), block.getSize());
+}
+
+// A state of just these elements, written as JUCE's copyXmlToBinary writes it.
+inline juce::MemoryBlock stateWith (const std::vector<std::pair<const char*, double>>& values)
+{
+    juce::XmlElement root ("Root");
+    for (const auto& [name, value] : values)
+        root.createNewChildElement (name)->addTextElement (juce::String (value));
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (root, bytes);
+    return bytes;
 }
