@@ -95,6 +95,9 @@ namespace
         const auto fullText = documentText (names, with ({ { first, "0.9" }, { last, "0.3" } }), build.writesDeclaration);
         auto truncated = wrapDocument (fullText);
         truncated.setSize (8 + fullText.find ("<" + names[middle]) + 3);
+        // Cut where an element ends: the leading elements are whole, the document is not.
+        auto cutBetween = wrapDocument (fullText);
+        cutBetween.setSize (8 + fullText.find ("<" + names[middle]));
         auto trailing = valid;
         trailing.append ("trailing", 8);
         auto randomAfterMagic = bytes ({ 'V', 'C', '2', '!', 200, 0, 0, 0 });
@@ -133,6 +136,7 @@ namespace
             { "length negative", wrapDocument (validText, 0x21324356, -1), unchanged },
             { "not XML", wrapDocument ("this is not XML at all"), unchanged },
             { "truncated document", truncated, unchanged },
+            { "truncated between elements", cutBetween, unchanged },
             { "random bytes", randomBytes (1000, 1234), unchanged },
             { "random bytes after the magic", randomAfterMagic, unchanged },
         };
