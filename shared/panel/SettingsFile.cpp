@@ -30,10 +30,13 @@ namespace
         if (folder.isDirectory())
             return 0;
 
-        const bool writable = folder.hasWriteAccess();
+        // Blocked means a read-only file stands there. hasWriteAccess alone would
+        // also say so for a missing path under a folder this user may not write
+        // (it asks the parent), which is a folder that cannot be made.
+        const bool blocked = folder.existsAsFile() && ! folder.hasWriteAccess();
         const bool created = folder.createDirectory().wasOk() && folder.isDirectory();
 
-        if (! writable)
+        if (blocked)
             return blockedStatus;
         if (! created)
             return failedStatus;

@@ -225,6 +225,44 @@ TEST (SettingsFile, AReadOnlyFileWhereAFolderBelongs)
     }
 }
 
+TEST (SettingsFile, AFolderThatCannotBeMadeUnderAFolderTheUserMayNotWrite)
+{
+    struct Case { const char* name; bool configExists, makerExists; int readStatus, writeStatus; };
+    const Case cases[] = {
+        { "maker folder under a read-only config folder", true, false, -3, -4 },
+        { "product folder under a read-only maker folder", true, true, -4, -5 },
+        { "config and maker folders under a read-only home", false, false, -3, -4 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TemporaryHome home;
+        if (! c.configExists)
+            ASSERT_TRUE (home.config().deleteRecursively());
+        if (c.makerExists)
+            ASSERT_TRUE (home.maker().createDirectory());
+
+        const auto locked = c.makerExists ? home.maker() : c.configExists ? home.config()
+                                                                           : home.config().getParentDirectory();
+        ASSERT_TRUE (locked.setReadOnly (true));
+
+        if (writesReadOnlyFiles (locked))
+            GTEST_SKIP() << "this user writes into read-only folders; the run as an unprivileged user covers it";
+
+        Instance instance;
+        instance.state.setScale (0.25f);
+        instance.state.consumeSizeChanged();
+
+        EXPECT_EQ (instance.settings.read(), c.readStatus) << c.name;
+        EXPECT_FALSE (instance.state.isSettingsBusy());
+        EXPECT_EQ (writeScale (instance.settings, 0.5f), c.writeStatus) << c.name;
+        EXPECT_FALSE (instance.state.isSettingsBusy());
+        EXPECT_EQ (instance.state.getScale(), 0.25f);
+        EXPECT_FALSE (instance.state.consumeSizeChanged());
+        EXPECT_FALSE (home.product().exists()) << c.name;
+    }
+}
+
 TEST (SettingsFile, AReadOnlySettingsFileIsLeftAsItIs)
 {
     TemporaryHome home;
