@@ -1,5 +1,6 @@
 #include "CheckRecallUpdates.h"
 
+#include "OutsideText.h"
 #include "../platform/WorkerThreads.h"
 
 #include <juce_core/juce_core.h>
@@ -125,11 +126,12 @@ int CheckRecallUpdates::run()
     if ((size_t) got > largestReply)
         return 1;
 
-    const auto text = juce::String::fromUTF8 ((const char*) bodyBytes.getData(), (int) bodyBytes.getSize());
+    // Read as text the way a stream's whole content is: byte-order marks and UTF-16.
+    const auto text = OutsideText::decode (bodyBytes.getData(), bodyBytes.getSize());
 
     int code = checkPending;
     std::string path;
-    if (! interpretReply (text.toStdString(), code, path))
+    if (! interpretReply (text, code, path))
         return 1;
 
     if (code != serverUnavailable)

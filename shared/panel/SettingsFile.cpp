@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "OutsideText.h"
 #include "../platform/SettingsFolder.h"
 
 #include <juce_core/juce_core.h>
@@ -8,14 +9,17 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <locale>
 
 namespace
 {
     const char* const makerFolderName = "Quorvel";
 
-    // Bytes read from the file at the most: the number stands at its start.
+    // Bytes read from the file at the most: the number stands at its start. Even,
+    // so that the cut never splits a UTF-16 unit.
     constexpr int longestUsefulText = 4096;
+    static_assert (longestUsefulText % 2 == 0, "");
 
     juce::File fileAt (const std::string& path)
     {
@@ -90,13 +94,20 @@ int SettingsFile::read()
     if (file.isDirectory())
         return done;
 
+    // Decoded as a text file is: editors save byte-order marks and UTF-16.
     std::string text;
     if (juce::FileInputStream in (file); in.openedOk())
     {
         char buffer[longestUsefulText];
-        const int got = in.read (buffer, (int) sizeof (buffer));
-        if (got > 0)
-            text.assign (buffer, (size_t) got);
+        int got = 0;
+        while (got < longestUsefulText)
+        {
+            const int n = in.read (buffer + got, longestUsefulText - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        text = OutsideText::decode (buffer, (size_t) got);
     }
 
     float scale = 0.0f;

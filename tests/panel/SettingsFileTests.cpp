@@ -4,6 +4,7 @@
 #include <panel/SettingsFile.h>
 
 #include "SettingsHome.h"
+#include "Utf16Bytes.h"
 #include "VelmoraPanel.h"
 
 #include <juce_core/juce_core.h>
@@ -39,7 +40,15 @@ namespace
     {
         juce::MemoryBlock data;
         f.loadFileAsData (data);
-        return data.toString().toStdString();
+        return std::string (static_cast<const char*> (data.getData()), data.getSize());
+    }
+
+    // A UTF-16 file whose 4096th byte ends the first half of a surrogate pair.
+    std::string pairCutAtTheCap()
+    {
+        auto text = utf16le (u"0.5" + std::u16string (2043, u'x'));
+        text += utf16le (u"\U0001F600").substr (2);
+        return text;
     }
 
     int writeScale (SettingsFile& settings, float scale)
@@ -87,6 +96,30 @@ namespace
         { "OutOfFloatRange", "1e40", 0.75f },
         { "OnlyASign", "-", 0.75f },
         { "CommaDecimal", "0,5", 0.75f },   // strtof in the C locale reads "0"
+
+        // What editors save: byte-order marks, UTF-16, other code pages.
+        { "Utf8Mark", "\xEF\xBB\xBF" "0.5", 0.5f },
+        { "Utf8MarkQuarter", "\xEF\xBB\xBF" "0.25", 0.25f },
+        { "Utf8MarkOnly", "\xEF\xBB\xBF", 0.75f },
+        { "Utf8MarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF" "0.5", 0.75f },   // the second is a character
+        { "Utf16LittleEndian", utf16le (u"0.5"), 0.5f },
+        { "Utf16BigEndian", utf16be (u"0.25"), 0.25f },
+        { "Utf16WithLineEnd", utf16le (u"0.5\r\n"), 0.5f },
+        { "Utf16BlanksFirst", utf16be (u" \t0.25"), 0.25f },
+        { "Utf16MarkOnly", "\xFF\xFE", 0.75f },
+        { "Utf16OddLength", utf16le (u"0.2") + "5", 0.2f },   // half a unit is not read
+        { "Utf16WithoutMark", std::string ("0\0.\0" "5\0", 6), 0.75f },   // text up to the NUL: "0"
+        { "Utf16NulEndsTheText", utf16le (u"0.5") + std::string ("\0\0" "5\0", 4), 0.5f },
+        { "Utf16LoneSurrogateAfter", utf16le (u"0.5\xD800"), 0.5f },
+        { "Utf16LoneSurrogateFirst", utf16le (u"\xDC00" "0.5"), 0.75f },
+        { "Windows1252TextAfter", "0.5\x80\xE9", 0.5f },
+
+        // Only the first 4096 bytes are read.
+        { "LongTextAfterTheNumber", "0.25" + std::string (5000, ' '), 0.25f },
+        { "LongUtf16TextAfterTheNumber", utf16le (u"0.5" + std::u16string (3000, u'x')), 0.5f },
+        { "Utf16PairCutAtTheCap", pairCutAtTheCap(), 0.5f },
+        { "Utf8SequenceCutAtTheCap", "0.5" + std::string (4092, 'x') + "\xC3\xA9", 0.5f },
+        { "NumberBeyondTheCap", std::string (4096, ' ') + "0.5", 0.75f },
     };
 
     class SettingsRead : public ::testing::TestWithParam<ReadCase> {};

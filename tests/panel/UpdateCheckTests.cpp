@@ -1,7 +1,9 @@
 // The update check against a real HTTP server on 127.0.0.1.
 #include "LoopbackHttpServer.h"
+#include "Utf16Bytes.h"
 
 #include <panel/CheckRecallUpdates.h>
+#include <panel/OutsideText.h>
 #include <platform/WorkerThreads.h>
 
 #include <gtest/gtest.h>
@@ -149,7 +151,8 @@ TEST_P (Replies, InterpretReply)
     const auto& c = GetParam();
     int code = pending;
     std::string path = "/before";
-    const bool valid = CheckRecallUpdates::interpretReply (c.body, code, path);
+    // The body as the check reads it from the stream: as text.
+    const bool valid = CheckRecallUpdates::interpretReply (OutsideText::decode (c.body.data(), c.body.size()), code, path);
 
     EXPECT_EQ (valid, c.result != pending);
     EXPECT_EQ (code, c.result);
@@ -157,6 +160,30 @@ TEST_P (Replies, InterpretReply)
 }
 
 INSTANTIATE_TEST_SUITE_P (UpdateCheck, Replies, ::testing::ValuesIn (replyCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+namespace
+{
+    // Bodies a server may send in another encoding than plain UTF-8: they are read
+    // as text, like a stream's whole content.
+    const ReplyCase encodedReplyCases[] = {
+        { "Utf8Mark", "\xEF\xBB\xBF" R"({"v":"1","update":true,"path":"/d/v"})", 200, update, "/d/v" },
+        { "Utf16LittleEndian", utf16le (uR"({"v":"1","update":true,"path":"/d/v"})"), 200, update, "/d/v" },
+        { "Utf16BigEndian", utf16be (uR"({"v":"1","update":false,"path":"/d/v"})"), 200, none, "/d/v" },
+        { "Utf16FourOhFour", utf16le (uR"({"v":"1","update":true,"path":"/d/404"})"), 200, unavailable, "/before" },
+        { "Utf16OddLength", utf16le (uR"({"v":"1","update":true,"path":"/d/v"})") + "!", 200, update, "/d/v" },
+        { "Utf16NulEndsTheText", utf16le (std::u16string (uR"({"v":"1","update":true,"path":"/d/v"})") + u'\0' + u"404"), 200, update, "/d/v" },
+        { "Utf16PathOutsideAscii", utf16le (uR"({"v":"1","update":true,"path":"/d/caf)" u"\u00E9" u"\"}"), 200, update, "/d/caf\xC3\xA9" },
+        { "Utf16SurrogatePairInPath", utf16be (uR"({"v":"1","update":true,"path":"/d/)" u"\U0001F600" u"\"}"), 200, update, "/d/\xF0\x9F\x98\x80" },
+        { "Utf16LoneSurrogateInPath", utf16le (uR"({"v":"1","update":true,"path":"/d/)" u"\xD800" u"x\"}"), 200, update, "/d/\xEF\xBF\xBDx" },
+        { "Utf16WithoutMark", utf16le (uR"({"v":"1","update":true,"path":"/d/v"})").substr (2), 200, pending, "/before" },
+        { "Windows1252Path", R"({"v":"1","update":true,"path":"/d/caf)" "\xE9\"}", 200, update, "/d/caf\xC3\xA9" },
+        { "MarkOnly", "\xFF\xFE", 200, pending, "/before" },
+    };
+
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateCheckEncodings, Replies, ::testing::ValuesIn (encodedReplyCases),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (UpdateCheck, FollowsRedirectsWithinTheLimit)

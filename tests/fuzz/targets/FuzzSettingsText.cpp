@@ -1,8 +1,10 @@
 // The settings file is outside input: whatever it holds, the scale it gives is a
 // number the editor can lay out, and it agrees with the C library's reading.
+#include "panel/OutsideText.h"
 #include "panel/SettingsFile.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const std::string text (reinterpret_cast<const char*> (data), size);
+    // The file's first bytes, decoded as the read decodes them.
+    const std::string text = OutsideText::decode (data, size < 4096 ? size : 4096);
 
     float scale = -1.0f;
     const bool usable = SettingsFile::parseScale (text, scale);

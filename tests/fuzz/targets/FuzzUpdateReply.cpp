@@ -1,12 +1,19 @@
 // The update server's reply is outside input: whatever it says, the result is one
 // of the codes and a download path can only lead to a page on the maker's site.
 #include "panel/CheckRecallUpdates.h"
+#include "panel/OutsideText.h"
 
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const std::string body (reinterpret_cast<const char*> (data), size);
+    // The body as the check reads it: decoded as text. That text is UTF-8 without
+    // a NUL, so decoding it again changes nothing (unless it begins with a mark).
+    const std::string body = OutsideText::decode (data, size);
+    if (body.find ('\0') != std::string::npos)
+        __builtin_trap();
+    if (body.rfind ("\xEF\xBB\xBF", 0) != 0 && OutsideText::decode (body.data(), body.size()) != body)
+        __builtin_trap();
 
     int code = CheckRecallUpdates::checkPending;
     std::string path = "unchanged";
@@ -32,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (c <= 0x20 || c == 0x7f)
             __builtin_trap();
 
-    if (std::string (body.c_str()).find (path) == std::string::npos)
+    if (body.find (path) == std::string::npos)
         __builtin_trap();
 
     return 0;
