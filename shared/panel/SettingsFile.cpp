@@ -189,6 +189,11 @@ bool SettingsFile::parseScale (const std::string& text, float& scale)
     else if (parsed.ec != std::errc())
         return false;   // no number, or out of the float range
 
+    // strtof reports a range error for results below the normal floats (from_chars
+    // only for those that come out as zero).
+    if (value != 0.0f && value < std::numeric_limits<float>::min())
+        return false;
+
     if (negative)
         value = -value;
 

@@ -94,6 +94,8 @@ namespace
         { "NotANumber", "nan", 0.75f },
         { "TooLargeToDraw", "1e30", 0.75f },
         { "OutOfFloatRange", "1e40", 0.75f },
+        { "BelowTheNormalFloats", "1e-39", 0.75f },
+        { "UnderflowsToZero", "1e-50", 0.75f },
         { "OnlyASign", "-", 0.75f },
         { "CommaDecimal", "0,5", 0.75f },   // strtof in the C locale reads "0"
 

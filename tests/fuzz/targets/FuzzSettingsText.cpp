@@ -39,8 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         const bool cReads = end != cText.c_str() && errno != ERANGE
                             && std::isfinite (expected) && expected <= SettingsFile::largestScale;
 
-        if (cReads != usable || (usable && std::memcmp (&expected, &scale, sizeof (float)) != 0))
+        // Results near the smallest normal float: the C library calls some a range
+        // error and some not, by whether they are exact; we refuse all below it.
+        const bool tiny = expected != 0.0f && std::fabs (expected) <= FLT_MIN;
+        if (tiny)
+        {
+            if (usable && std::fabs (scale) < FLT_MIN)
+                __builtin_trap();
+        }
+        else if (cReads != usable || (usable && std::memcmp (&expected, &scale, sizeof (float)) != 0))
+        {
             __builtin_trap();
+        }
     }
 
     return 0;
