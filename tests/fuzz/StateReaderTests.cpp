@@ -58,6 +58,7 @@ namespace
             { "another root name", "<PLUGINSTATE><MidCut>2</MidCut></PLUGINSTATE>", true, { { "MidCut", 2.0f } } },
             { "lower-case names", "<root><lowboost2>3</lowboost2><BYPASS>1</BYPASS></root>", true, { { "LowBoost2", 3.0f }, { "Bypass", 1.0f } } },
             { "a root without children", "<Root/>", true, {} },
+            { "a name starting with a digit, as Falder's \"48V\"", "<Root><48V>1</48V><LowCut>2</LowCut></Root>", true, { { "LowCut", 2.0f } } },
             { "foreign elements and attributes", "<Root version=\"2\"><Other>5</Other><LowCut unit='dB'>4</LowCut></Root>", true, { { "LowCut", 4.0f } } },
             { "only direct children of the root", "<Root><Other><LowCut>5</LowCut></Other></Root>", true, {} },
             { "the last copy wins", "<Root><LowCut>1</LowCut><lowcut>2</lowcut></Root>", true, { { "LowCut", 2.0f } } },
