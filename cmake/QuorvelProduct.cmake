@@ -10,7 +10,7 @@
 # Makes the product's plug-in targets with the identity every host reads. The
 # product's code lives in its panel library; this adds nothing but identity.
 # AAX is our own stand-in (stand-ins/aax), not JUCE's AAX format: <target>_AAX
-# makes <target>.aaxdll.
+# makes <target>.aaxdll (<target>_test64.aaxdll for a 64-bit build of an _x86 target).
 function(quorvel_add_product name)
     cmake_parse_arguments(ARG "" "CODE;VERSION;PANEL_LIBRARY;DESCRIPTION;TARGET;PROCESSOR;PROCESSOR_HEADER;SITE_ROOT" "FORMATS" ${ARGN})
     if(NOT ARG_DESCRIPTION)
@@ -101,13 +101,19 @@ endfunction()
 # product's JucePlugin_* identity) over the product's shared code target.
 function(_quorvel_add_aax_target target panel_library)
     set(aax ${target}_AAX)
+    # A product that ships only as a 32-bit build (<name>_x86) is built for 64 bits
+    # too, for the tests alone: that file must not carry the shipped file's name.
+    set(file_name "${target}")
+    if(target MATCHES "_x86$" AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(file_name "${target}_test64")
+    endif()
     add_library(${aax} MODULE "${PROJECT_SOURCE_DIR}/stand-ins/aax/QuorvelAaxWrapper.cpp")
     target_include_directories(${aax} PRIVATE
         "${PROJECT_SOURCE_DIR}/stand-ins/aax"
         $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
     target_link_libraries(${aax} PRIVATE ${target} ${panel_library})
     set_target_properties(${aax} PROPERTIES
-        OUTPUT_NAME "${target}"
+        OUTPUT_NAME "${file_name}"
         PREFIX ""
         SUFFIX ".aaxdll"
         LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX"

@@ -141,7 +141,10 @@ namespace
         const std::set<std::string> entryPoints { "ACFRegisterPlugin", "ACFRegisterComponent", "ACFGetClassFactory",
                                                   "ACFCanUnloadNow", "ACFStartup", "ACFShutdown", "ACFGetSDKVersion" };
         EXPECT_EQ (exported, entryPoints);
-        EXPECT_EQ (juce::File (GetParam().aaxFile).getFileName().toStdString(), GetParam().target + ".aaxdll");
+        // The 64-bit build of a 32-bit-only product is for tests, and its name says so.
+        const auto testOnly = juce::String (GetParam().target).endsWith ("_x86") && sizeof (void*) == 8;
+        EXPECT_EQ (juce::File (GetParam().aaxFile).getFileName().toStdString(),
+                   GetParam().target + (testOnly ? "_test64" : "") + ".aaxdll");
     }
 
     TEST_P (AaxBuildTest, UnloadsOnlyWhenNoInstanceLives)

@@ -84,7 +84,7 @@ def products_of(source_dir):
     return found
 
 
-def plugin_file(build_dir, target, fmt, windows):
+def plugin_file(build_dir, target, fmt, windows, bits=64):
     base = build_dir / "builds" / f"{target}_artefacts" / "Release"
     if fmt == "VST3":
         if windows:
@@ -92,7 +92,9 @@ def plugin_file(build_dir, target, fmt, windows):
         return base / "VST3" / f"{target}.vst3"
     if fmt == "VST":
         return base / "VST" / (f"{target}.dll" if windows else f"{target}.so")
-    return base / "AAX" / f"{target}.aaxdll"
+    # The 64-bit build of a 32-bit-only target is for the tests and named so.
+    name = f"{target}_test64" if target.endswith("_x86") and bits == 64 else target
+    return base / "AAX" / f"{name}.aaxdll"
 
 
 def version_number(version):
@@ -401,7 +403,7 @@ def main():
             if p["target"].endswith("_x86"):
                 for fmt in p["formats"]:
                     check_dll_file(results, "i686-w64-mingw32-objdump",
-                                   plugin_file(args.win32.resolve(), p["target"], fmt, True), fmt, p, 32)
+                                   plugin_file(args.win32.resolve(), p["target"], fmt, True, 32), fmt, p, 32)
 
     # 2. Under Wine, in a fresh prefix.
     wine = Wine(work / "prefix")
