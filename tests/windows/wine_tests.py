@@ -150,8 +150,8 @@ def version_strings(path):
     return values
 
 
-def check_dll_file(results, objdump, path, fmt, product, bits):
-    label = f"{path.name} ({bits}-bit {fmt})"
+def check_dll_file(results, objdump, path, fmt, product, bits, where=""):
+    label = f"{where}{path.name} ({bits}-bit {fmt})"
     if not results.check(f"{label}: built", path.is_file(), str(path)):
         return
     file_format, imports, exports = objdump_facts(objdump, path)
@@ -178,6 +178,39 @@ def check_dll_file(results, objdump, path, fmt, product, bits):
     want = {"CompanyName": "Quorvel", "FileDescription": product["name"], "FileVersion": product["version"],
             "ProductName": product["name"], "ProductVersion": product["version"], "Translation": (0x409, 1252)}
     results.check(f"{label}: version resource", v == want, str(v))
+
+
+# --- the shipped files --------------------------------------------------------------
+
+SHIPPED_SUFFIX = {"VST3": ".vst3", "VST": ".dll", "AAX": ".aaxdll"}
+
+
+def check_deliverables(results, folder, products, wine, probe):
+    """The folder a user takes the plug-ins from: exactly one file per product and
+    format, stripped of debug symbols, each still a DLL that loads and works."""
+    wanted = {p["target"] + SHIPPED_SUFFIX[fmt]: (p, fmt) for p in products for fmt in p["formats"]}
+    present = {f.name for f in folder.iterdir()} if folder.is_dir() else set()
+    results.check(f"{folder}: holds the {len(wanted)} shipped files and nothing else", present == set(wanted),
+                  f"missing {sorted(set(wanted) - present)}, extra {sorted(present - set(wanted))}")
+    for name, (p, fmt) in sorted(wanted.items()):
+        path = folder / name
+        bits = 32 if p["target"].endswith("_x86") else 64
+        tools = "i686-w64-mingw32-" if bits == 32 else "x86_64-w64-mingw32-"
+        check_dll_file(results, tools + "objdump", path, fmt, p, bits, "shipped ")
+        if not path.is_file():
+            continue
+        sections = subprocess.run([tools + "objdump", "-h", str(path)], capture_output=True, text=True).stdout
+        symbols = subprocess.run([tools + "nm", str(path)], capture_output=True, text=True)
+        results.check(f"shipped {name}: stripped of debug sections and symbols",
+                      ".debug" not in sections and not symbols.stdout.strip(), f"{path.stat().st_size} bytes")
+        if bits == 64:
+            label = f"shipped {name} under Wine"
+            facts = wine.run(probe, fmt, path, "--describe", "--audio")
+            if results.check(f"{label}: loads", facts.get("load") == "ok", facts["output"][-400:]):
+                check_identity(results, label, fmt, p, facts)
+                results.check(f"{label}: audio passes unchanged and it unloads",
+                              facts.get("audio 1/1") == "unchanged" and facts.get("audio 2/2") == "unchanged"
+                              and facts.get("unloaded") == "yes" and facts["exit"] == 0, facts["output"][-400:])
 
 
 # --- running things ------------------------------------------------------------------
@@ -382,6 +415,7 @@ def main():
     parser.add_argument("--win64", type=Path)
     parser.add_argument("--win32", type=Path)
     parser.add_argument("--linux", type=Path)
+    parser.add_argument("--deliverables", type=Path, help="the folder of the shipped files, checked too")
     parser.add_argument("--list-targets", action="store_true",
                         help="print the plug-in format targets of every product and stop")
     args = parser.parse_args()
@@ -488,6 +522,8 @@ def main():
                               back.is_file() and back.read_bytes() == linux_state.read_bytes())
 
     check_hostile_states(results, wine, args.source.resolve(), win64, products, work)
+    if args.deliverables:
+        check_deliverables(results, args.deliverables.resolve(), products, wine, probe)
 
     # 3. The settings file at "M", with a photograph of the real window.
     by_name = {p["name"]: p for p in products if not p["target"].endswith("_x86")}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows deliverables on a fresh machine: packages, the 64-bit and 32-bit
-# cross builds, the Linux build the state round trips need, then the checks under
-# Wine in an X server. The last line says "N passed, N failed".
+# cross builds, the Linux build the state round trips need, the shipped files in
+# one folder, then the checks under Wine in an X server. The checks end with
+# "N passed, N failed"; the run ends by naming the folder of the shipped files.
 #
 #   tools/windows/run-windows-tests.sh
 # Build folders: build-win64, build-win32, and the Linux build in
@@ -46,5 +47,29 @@ fi
 linux_targets=($(python3 tests/windows/wine_tests.py --source . --list-targets))
 cmake --build "$linux" --target quorvel-plugin-probe "${linux_targets[@]}"
 
+phase "the shipped files"
+# Together in one folder, without debug symbols: every 64-bit plug-in, and the
+# 32-bit builds of the *_x86 targets (their 64-bit builds are for the tests only).
+deliverables=build-win64/deliverables
+rm -rf "$deliverables"
+mkdir -p "$deliverables"
+for target_format in $(python3 tests/windows/wine_tests.py --source . --list-targets); do
+    target="${target_format%_*}"
+    case "${target_format##*_}" in
+        VST3) file="VST3/$target.vst3/Contents/x86_64-win/$target.vst3" name="$target.vst3" ;;
+        VST) file="VST/$target.dll" name="$target.dll" ;;
+        AAX) file="AAX/$target.aaxdll" name="$target.aaxdll" ;;
+    esac
+    case "$target" in
+        *_x86) build=build-win32 strip=i686-w64-mingw32-strip ;;
+        *) build=build-win64 strip=x86_64-w64-mingw32-strip ;;
+    esac
+    "$strip" --strip-all -o "$deliverables/$name" "$build/builds/${target}_artefacts/Release/$file"
+done
+
 phase "tests under Wine"
-"${quorvel_xvfb[@]}" python3 tests/windows/wine_tests.py --source . --win64 build-win64 --win32 build-win32 --linux "$linux"
+status=0
+"${quorvel_xvfb[@]}" python3 tests/windows/wine_tests.py --source . --win64 build-win64 --win32 build-win32 \
+    --linux "$linux" --deliverables "$deliverables" || status=$?
+quorvel_status "The Windows plug-ins, ready to ship: $PWD/$deliverables"
+exit "$status"
