@@ -35,6 +35,7 @@ inside() {
         took=$((SECONDS - start))
         results+=("$(printf '%-16s %s, %d min %02d s' "$name" \
             "$([ "$status" = 0 ] && echo passed || echo "FAILED (exit $status)")" $((took / 60)) $((took % 60)))")
+        echo "== ${results[-1]}" >&2
         [ "$status" = 0 ] || failed=1
     done
     echo
