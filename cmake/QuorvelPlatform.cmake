@@ -3,32 +3,37 @@
 # libraries of JUCE modules that every target shares (compiling JUCE once per
 # product would cost minutes per product).
 
+# JUCE's CMake code from Debian's package over a patched copy of its module tree
+# (tools/juce/patch-juce-modules.sh), on every platform, so that the Linux and the
+# Windows plug-ins compile the same JUCE. The package file is loaded directly: its
+# version file refuses 32-bit builds of the 64-bit package. The tree lies in the
+# build folder, so that ccache finds it at the same relative path in every
+# checkout.
+file(GLOB _juce_configs /usr/lib/*/cmake/JUCE-7.0.5/JUCEConfig.cmake)
+if(NOT _juce_configs)
+    message(FATAL_ERROR "JUCE 7.0.5's CMake package (juce-modules-source) is not installed")
+endif()
+list(GET _juce_configs 0 _juce_config)
+get_filename_component(_juce_cmake_dir "${_juce_config}" DIRECTORY)
+file(READ "${_juce_config}" _juce_text)
+string(REGEX MATCH "set\\(JUCE_MODULES_DIR \"([^\"]+)\"" _ "${_juce_text}")
+set(_juce_system_modules "${CMAKE_MATCH_1}")
+set(_juce_modules "${CMAKE_BINARY_DIR}/juce-modules")
+execute_process(
+    COMMAND bash "${PROJECT_SOURCE_DIR}/tools/juce/patch-juce-modules.sh"
+            "${_juce_system_modules}" "${_juce_modules}"
+    RESULT_VARIABLE _status)
+if(NOT _status EQUAL 0)
+    message(FATAL_ERROR "The patched JUCE module tree could not be made")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/juce/patch-juce-modules.sh")
+string(REPLACE "\${CMAKE_CURRENT_LIST_DIR}" "${_juce_cmake_dir}" _juce_text "${_juce_text}")
+string(REPLACE "${_juce_system_modules}" "${_juce_modules}" _juce_text "${_juce_text}")
+file(WRITE "${CMAKE_BINARY_DIR}/juce-cmake/JUCEConfig.cmake" "${_juce_text}")
+include("${CMAKE_BINARY_DIR}/juce-cmake/JUCEConfig.cmake")
+
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
-    # Cross builds with MinGW-w64 (cmake/toolchains/): JUCE's CMake code from
-    # Debian's package, run natively (juceaide included), over a patched copy of
-    # its module tree. Its version file refuses 32-bit builds of the 64-bit
-    # package, so the package file is loaded directly.
-    file(GLOB _juce_configs /usr/lib/*/cmake/JUCE-7.0.5/JUCEConfig.cmake)
-    if(NOT _juce_configs)
-        message(FATAL_ERROR "JUCE 7.0.5's CMake package (juce-modules-source) is not installed")
-    endif()
-    list(GET _juce_configs 0 _juce_config)
-    get_filename_component(_juce_cmake_dir "${_juce_config}" DIRECTORY)
-    file(READ "${_juce_config}" _juce_text)
-    string(REGEX MATCH "set\\(JUCE_MODULES_DIR \"([^\"]+)\"" _ "${_juce_text}")
-    set(_juce_system_modules "${CMAKE_MATCH_1}")
-    set(_juce_modules "${CMAKE_BINARY_DIR}/juce-modules")
-    execute_process(
-        COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/patch-juce-modules.sh"
-                "${_juce_system_modules}" "${_juce_modules}"
-        RESULT_VARIABLE _status)
-    if(NOT _status EQUAL 0)
-        message(FATAL_ERROR "The patched JUCE module tree could not be made")
-    endif()
-    string(REPLACE "\${CMAKE_CURRENT_LIST_DIR}" "${_juce_cmake_dir}" _juce_text "${_juce_text}")
-    string(REPLACE "${_juce_system_modules}" "${_juce_modules}" _juce_text "${_juce_text}")
-    file(WRITE "${CMAKE_BINARY_DIR}/juce-cmake/JUCEConfig.cmake" "${_juce_text}")
-    include("${CMAKE_BINARY_DIR}/juce-cmake/JUCEConfig.cmake")
+    # Cross builds with MinGW-w64 (cmake/toolchains/), juceaide run natively.
     # Debian's juce_core links "z", which MinGW resolves to zlib1.dll; the static
     # zlib comes below with the image libraries.
     get_target_property(_juce_core_libs juce_core INTERFACE_LINK_LIBRARIES)
@@ -37,8 +42,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
     enable_language(RC)
     # Static runtime: every DLL and program imports system DLLs only.
     add_link_options(-static -static-libgcc -static-libstdc++)
-else()
-    find_package(JUCE 7.0.5 CONFIG REQUIRED)
 endif()
 find_package(PkgConfig REQUIRED)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The JUCE module tree the Windows cross build compiles: a tree of links to
-# Debian's modules, with real, patched copies of the few files that need a fix.
-#   tools/windows/patch-juce-modules.sh <Debian's module folder> <output folder>
+# The JUCE module tree every build compiles, Linux and Windows alike: a tree of
+# links to Debian's modules, with real, patched copies of the few files that need
+# a fix. The Windows fixes are in files only the Windows build compiles.
+#   tools/juce/patch-juce-modules.sh <Debian's module folder> <output folder>
 set -euo pipefail
 
 source_dir="$(realpath "$1")"
@@ -47,5 +48,11 @@ patch_file juce_core/native/juce_win32_Network.cpp \
             applyTimeout (request, INTERNET_OPTION_SEND_TIMEOUT);
 
             INTERNET_BUFFERS buffers = {};'
+
+# The VST3 wrapper copied each bus's channel mapping, and with it a std::vector,
+# on every process call: a heap allocation on the audio thread.
+patch_file juce_audio_processors/format_types/juce_VST3Common.h \
+'            const auto mapping = map[busIndex];' \
+'            const auto& mapping = map[busIndex];'
 
 touch "$stamp"
