@@ -46,9 +46,9 @@ namespace
 
     const PanelTable table {
         "Drosk", 800, 219,
-        knobs, countOf (knobs),
-        switches, countOf (switches),
-        hotspots, countOf (hotspots)
+        knobs, (int) std::size (knobs),
+        switches, (int) std::size (switches),
+        hotspots, (int) std::size (hotspots)
     };
 }
 

@@ -12,10 +12,10 @@ namespace
     // The 32-bit build comes from the product's earlier source: it posts its update
     // check and writes its state without the XML declaration. Both forms load in
     // every build.
-    constexpr auto updateRequest = CheckRecallUpdates::RequestMethod::postEmptyBody;
+    constexpr auto updateRequest = UpdateRequestMethod::postEmptyBody;
     constexpr bool stateHasDeclaration = false;
    #else
-    constexpr auto updateRequest = CheckRecallUpdates::RequestMethod::get;
+    constexpr auto updateRequest = UpdateRequestMethod::get;
     constexpr bool stateHasDeclaration = true;
    #endif
 }

@@ -66,9 +66,9 @@ namespace
 
     const PanelTable table {
         "", 800, 219,
-        knobs, countOf (knobs),
-        switches, countOf (switches),
-        hotspots, countOf (hotspots)
+        knobs, (int) std::size (knobs),
+        switches, (int) std::size (switches),
+        hotspots, (int) std::size (hotspots)
     };
 }
 

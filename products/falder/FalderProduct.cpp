@@ -29,7 +29,7 @@ const PanelProduct& falderProduct()
         switch2,
         switch3,
         PanelProduct::UpdateObjects::newPerRequest,
-        CheckRecallUpdates::RequestMethod::get,
+        UpdateRequestMethod::get,
         false,                      // reads the file Orbanth2 writes, never writes it
     };
     return product;

@@ -41,9 +41,9 @@ namespace
 
     const PanelTable table {
         "Saffel", 800, 146,
-        knobs, countOf (knobs),
-        switches, countOf (switches),
-        hotspots, countOf (hotspots)
+        knobs, (int) std::size (knobs),
+        switches, (int) std::size (switches),
+        hotspots, (int) std::size (hotspots)
     };
 }
 

@@ -10,7 +10,7 @@ namespace
 
     const PanelTable table {
         "Ystel", 800, 146,
-        knobs, countOf (knobs),
+        knobs, (int) std::size (knobs),
         nullptr, 0,
         nullptr, 0
     };

@@ -16,7 +16,7 @@ const PanelProduct& ystelProduct()
         PanelProduct::noStrip,
         PanelProduct::noStrip,
         PanelProduct::UpdateObjects::newPerRequest,
-        CheckRecallUpdates::RequestMethod::get,
+        UpdateRequestMethod::get,
         true,
         false,                      // the knob keeps the slider's 0 to 10
     };

@@ -34,14 +34,14 @@ namespace
 
     std::string::size_type npos = std::string::npos;
 
-    // pos(), as a signed position: -1 when absent.
+    // The position of the first c in the text, signed: -1 when absent.
     long long find (const std::string& text, char c)
     {
         const auto at = text.find (c);
         return at == npos ? -1 : (long long) at;
     }
 
-    // cut(): at most n characters from s; a negative n runs to the end.
+    // At most n characters of the text from start; a negative n runs to the end.
     std::string cut (const std::string& text, long long start, long long n)
     {
         if (start >= (long long) text.size())
@@ -63,7 +63,7 @@ namespace
     }
 }
 
-CheckRecallUpdates::CheckRecallUpdates (RequestMethod method) : requestMethod (method) {}
+CheckRecallUpdates::CheckRecallUpdates (UpdateRequestMethod method) : requestMethod (method) {}
 
 std::string CheckRecallUpdates::getCheckAddress() const
 {
@@ -109,7 +109,7 @@ int CheckRecallUpdates::run()
     checkVersion = checkVersionText;
 
     const juce::URL url (juce::String::fromUTF8 (getCheckAddress().c_str()));
-    const auto handling = requestMethod == RequestMethod::postEmptyBody
+    const auto handling = requestMethod == UpdateRequestMethod::postEmptyBody
                               ? juce::URL::ParameterHandling::inPostData
                               : juce::URL::ParameterHandling::inAddress;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UpdateRequestMethod.h"
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -20,9 +22,7 @@ public:
         serverUnavailable = 3
     };
 
-    enum class RequestMethod { get, postEmptyBody };
-
-    explicit CheckRecallUpdates (RequestMethod method = RequestMethod::get);
+    explicit CheckRecallUpdates (UpdateRequestMethod method = UpdateRequestMethod::get);
 
     // One check on the calling thread; blocks for the request.
     int run();
@@ -36,7 +36,7 @@ public:
     bool isWorkerRunning() const noexcept { return workerRunning.load (std::memory_order_acquire); }
 
     std::string getCheckAddress() const;
-    RequestMethod getRequestMethod() const noexcept { return requestMethod; }
+    UpdateRequestMethod getRequestMethod() const noexcept { return requestMethod; }
 
     // What a reply body says. False when it cannot be read (nothing to report).
     static bool interpretReply (const std::string& body, int& resultCode, std::string& path);
@@ -51,7 +51,7 @@ private:
     std::atomic<int> result { checkPending };
     std::string checkVersion;
     std::atomic<bool> workerRunning { false };
-    const RequestMethod requestMethod;
+    const UpdateRequestMethod requestMethod;
 };
 
 // The worker's entry: runs the check of the CheckRecallUpdates it is given.

@@ -1,5 +1,7 @@
 #include "PanelEditor.h"
 
+#include "UpdateDialog.h"
+
 namespace
 {
     juce::Image stripFor (const std::vector<juce::Image>& strips, int index)
@@ -11,49 +13,6 @@ namespace
     void giveStrip (Knob& control, const juce::Image& strip)
     {
         control.setFilmStrip (strip, strip.isValid() ? strip.getHeight() / strip.getWidth() : 0);
-    }
-
-    struct UpdateDialog
-    {
-        const char* title;
-        const char* message;
-        bool offersCancel;
-    };
-
-    const UpdateDialog* dialogFor (int result)
-    {
-        static const UpdateDialog available { "Plug-in update available",
-                                              "Do you want to download the latest version of the plug-in?", true };
-        static const UpdateDialog none { "No update available", "Sorry, no updates are available.", false };
-        static const UpdateDialog unavailable { "Server is unavailable", "Please check your internet connection.", false };
-
-        switch (result)
-        {
-            case CheckRecallUpdates::updateAvailable:   return &available;
-            case CheckRecallUpdates::noUpdate:          return &none;
-            case CheckRecallUpdates::serverUnavailable: return &unavailable;
-            default:                                    return nullptr;
-        }
-    }
-
-    // Runs the dialog's modal loop; the editor may be deleted meanwhile, so nothing
-    // of it is used here. Returns the button's value.
-    int runUpdateDialog (const UpdateDialog& dialog)
-    {
-        auto window = std::make_unique<juce::AlertWindow> (dialog.title, dialog.message,
-                                                           juce::MessageBoxIconType::NoIcon, nullptr);
-        auto lookAndFeel = std::make_unique<juce::LookAndFeel_V3>();
-        window->setLookAndFeel (lookAndFeel.get());
-
-        window->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-        if (dialog.offersCancel)
-            window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-
-        const int answer = window->runModalLoop();
-
-        window.reset();
-        lookAndFeel.reset();
-        return answer;
     }
 }
 
@@ -257,7 +216,7 @@ void PanelEditor::timerCallback()
             // Before the dialog: the ticks inside its modal loop must not show it again.
             updateCheckRunning = false;
 
-            if (const auto* dialog = dialogFor (result))
+            if (const auto* dialog = updateDialogFor (result))
             {
                 const auto address = result == CheckRecallUpdates::updateAvailable
                                          ? prependSiteRoot (updateCheck->getDownloadPath())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CheckRecallUpdates.h"
+#include "UpdateRequestMethod.h"
 #include "PanelTable.h"
 
 #include <vector>
@@ -44,7 +44,7 @@ struct PanelProduct
     int otherSwitchStrip = noStrip;
 
     UpdateObjects updateObjects = UpdateObjects::newPerRequest;
-    CheckRecallUpdates::RequestMethod updateRequest = CheckRecallUpdates::RequestMethod::get;
+    UpdateRequestMethod updateRequest = UpdateRequestMethod::get;
     bool layoutWritesSettings = true;
     bool steppedKnobsGetRange = true;           // range 0 to 1 in steps of 1 / steps
     bool stateHasDeclaration = true;            // the state document's XML declaration

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>   // std::size, for the row counts
+
 // The rows a product writes down for its panel. Rectangles are panel pixels at the
 // panel's base size (scale 0); the editor draws them at (1 + scale) times that.
 
@@ -42,6 +44,3 @@ struct PanelTable
     const SwitchRow* switches;  int switchCount;
     const HotspotRow* hotspots; int hotspotCount;
 };
-
-template <typename Row, int N>
-constexpr int countOf (const Row (&)[N]) { return N; }

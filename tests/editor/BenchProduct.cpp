@@ -23,8 +23,8 @@ namespace
         { 1, switchToggle, 140, 20, 30, 10 },
     };
 
-    const PanelTable table { "EditorBench", 200, 100,
-                             knobs, countOf (knobs), switches, countOf (switches), hotspots, countOf (hotspots) };
+    const PanelTable table { "EditorBench", 200, 100, knobs, (int) std::size (knobs),
+                             switches, (int) std::size (switches), hotspots, (int) std::size (hotspots) };
 
     const juce::Colour colours[] = { juce::Colour (0xffff0000), juce::Colour (0xff00ff00),
                                      juce::Colour (0xff0000ff), juce::Colour (0xffffff00) };

@@ -112,7 +112,7 @@ TEST (UpdateCheck, PostVariantSendsAnEmptyPostToTheSameAddress)
     server.respondWith ([] (const Server::Request&) { return reply (R"({"v":"1","update":false,"path":"/d"})"); });
     SiteRootFor root (server.root());
 
-    CheckRecallUpdates check (CheckRecallUpdates::RequestMethod::postEmptyBody);
+    CheckRecallUpdates check (UpdateRequestMethod::postEmptyBody);
     check.run();
 
     const auto requests = server.requests();

@@ -75,7 +75,7 @@ TEST_F (DroskEditor, AnUnlistedStepCountGetsNoStrip)
         { "Six", 150, 10, 60, 60, 6, true }, { "Nine", 220, 10, 60, 60, 9, true },
     };
     const auto& drosk = droskProduct();
-    static const PanelTable table { "Drosk", 800, 219, knobs, countOf (knobs),
+    static const PanelTable table { "Drosk", 800, 219, knobs, (int) std::size (knobs),
                                     drosk.table.switches, drosk.table.switchCount,
                                     drosk.table.hotspots, drosk.table.hotspotCount };
     static const PanelProduct probeProduct = withTable (drosk, table);

@@ -39,8 +39,8 @@ int main (int argc, char** argv)
     {
         setSiteRoot (argv[2]);
         const bool post = argc > 3 && std::string (argv[3]) == "post";
-        CheckRecallUpdates check (post ? CheckRecallUpdates::RequestMethod::postEmptyBody
-                                       : CheckRecallUpdates::RequestMethod::get);
+        CheckRecallUpdates check (post ? UpdateRequestMethod::postEmptyBody
+                                       : UpdateRequestMethod::get);
         check.run();
         print ("address", check.getCheckAddress());
         print ("result", std::to_string (check.getResult()));
