@@ -50,6 +50,12 @@ namespace
         switches, (int) std::size (switches),
         hotspots, (int) std::size (hotspots)
     };
+
+    // The strip a knob shows, by its step count alone (pairs of steps and frames);
+    // another count shows none.
+    const KnobStripChoice knobStripChoices[] = { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 } };
+    const KnobStripRule knobStrips { knobStripChoices, (int) std::size (knobStripChoices), 0 };
 }
 
 const PanelTable& droskPanelTable() { return table; }
+const KnobStripRule& droskKnobStrips() { return knobStrips; }

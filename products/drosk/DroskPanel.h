@@ -7,6 +7,9 @@
 // The panel table alone (the artwork generator draws the photograph from it).
 const PanelTable& droskPanelTable();
 
+// The film strip each knob shows; the artwork generator draws by it too.
+const KnobStripRule& droskKnobStrips();
+
 // The table with the images and the behaviours the editor reads. The 32-bit build
 // (DROSK_X86_BUILD) differs in its update request and its state document.
 const PanelProduct& droskProduct();

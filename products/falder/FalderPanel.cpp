@@ -70,6 +70,12 @@ namespace
         switches, (int) std::size (switches),
         hotspots, (int) std::size (hotspots)
     };
+
+    // The strip a knob shows, by its step count alone (pairs of steps and frames);
+    // another count shows none.
+    const KnobStripChoice knobStripChoices[] = { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 }, { 7, 7 } };
+    const KnobStripRule knobStrips { knobStripChoices, (int) std::size (knobStripChoices), 0 };
 }
 
 const PanelTable& falderPanelTable() { return table; }
+const KnobStripRule& falderKnobStrips() { return knobStrips; }

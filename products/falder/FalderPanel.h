@@ -7,5 +7,8 @@
 // writes it.
 const PanelTable& falderPanelTable();
 
+// The film strip each knob shows; the artwork generator draws by it too.
+const KnobStripRule& falderKnobStrips();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& falderProduct();

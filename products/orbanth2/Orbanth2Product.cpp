@@ -1,35 +1,26 @@
 #include "Orbanth2Panel.h"
 
-#include "FilmStrips.h"
+#include "artwork/SharedStrips.h"
 #include "Orbanth2Artwork.h"
-
-namespace
-{
-    // Strip numbers in the order the editor decodes them.
-    enum { knob41, knob3, knob6, knob4, knob5, knob11, switch3, switch2 };
-}
 
 const PanelProduct& orbanth2Product()
 {
     static const PanelProduct product {
-        "Orbanth2",
-        orbanth2PanelTable(),
-        { Orbanth2Artwork::Orbanth2Panel_jpg, Orbanth2Artwork::Orbanth2Panel_jpgSize },
-        {
-            { FilmStrips::Knob41_png, FilmStrips::Knob41_pngSize },
-            { FilmStrips::Knob3_png, FilmStrips::Knob3_pngSize },
-            { FilmStrips::Knob6_png, FilmStrips::Knob6_pngSize },
-            { FilmStrips::Knob4_png, FilmStrips::Knob4_pngSize },
-            { FilmStrips::Knob5_png, FilmStrips::Knob5_pngSize },
-            { FilmStrips::Knob11_png, FilmStrips::Knob11_pngSize },
-            { FilmStrips::Switch3_png, FilmStrips::Switch3_pngSize },
-            { FilmStrips::Switch2_png, FilmStrips::Switch2_pngSize },
+        .pluginName = "Orbanth2",
+        .table = orbanth2PanelTable(),
+        .knobStrips = orbanth2KnobStrips(),
+        .background = { Orbanth2Artwork::Orbanth2Panel_jpg, Orbanth2Artwork::Orbanth2Panel_jpgSize },
+        .strips = {
+            SharedStrips::knob41(),
+            SharedStrips::knob3(),
+            SharedStrips::knob6(),
+            SharedStrips::knob4(),
+            SharedStrips::knob5(),
+            SharedStrips::knob11(),
+            SharedStrips::switch3(),
+            SharedStrips::switch2(),
         },
-        { { 10, knob41 }, { 6, knob6 }, { 5, knob5 }, { 3, knob3 }, { 4, knob4 }, { 11, knob11 } },
-        PanelProduct::noStrip,      // any other step count draws nothing
-        switch2,
-        switch3,
-        PanelProduct::UpdateObjects::newPerRequest,
+        .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
     };
     return product;
 }

@@ -8,5 +8,8 @@
 // draws the photograph from it).
 const PanelTable& saffelPanelTable();
 
+// The film strip each knob shows; the artwork generator draws by it too.
+const KnobStripRule& saffelKnobStrips();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& saffelProduct();

@@ -43,6 +43,12 @@ namespace
         switches, (int) std::size (switches),
         hotspots, (int) std::size (hotspots)
     };
+
+    // The strip a knob shows, by its step count alone (pairs of steps and frames);
+    // every other count shows the 41-frame strip.
+    const KnobStripChoice knobStripChoices[] = { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 }, { 9, 9 }, { 11, 11 } };
+    const KnobStripRule knobStrips { knobStripChoices, (int) std::size (knobStripChoices), 41 };
 }
 
 const PanelTable& velmoraPanelTable() { return table; }
+const KnobStripRule& velmoraKnobStrips() { return knobStrips; }

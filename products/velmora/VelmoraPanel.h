@@ -6,5 +6,8 @@
 // The panel table alone (the artwork generator draws the photograph from it).
 const PanelTable& velmoraPanelTable();
 
+// The film strip each knob shows; the artwork generator draws by it too.
+const KnobStripRule& velmoraKnobStrips();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& velmoraProduct();

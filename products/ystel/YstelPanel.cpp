@@ -14,6 +14,10 @@ namespace
         nullptr, 0,
         nullptr, 0
     };
+
+    // The one strip for the one knob, whatever its step count.
+    const KnobStripRule knobStrips { nullptr, 0, 6 };
 }
 
 const PanelTable& ystelPanelTable() { return table; }
+const KnobStripRule& ystelKnobStrips() { return knobStrips; }

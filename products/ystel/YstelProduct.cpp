@@ -5,20 +5,15 @@
 const PanelProduct& ystelProduct()
 {
     static const PanelProduct product {
-        "Ystel",
-        ystelPanelTable(),
-        { YstelArtwork::YstelPanel_jpg, YstelArtwork::YstelPanel_jpgSize },
-        {
-            { YstelArtwork::YstelKnob6_png, YstelArtwork::YstelKnob6_pngSize },
+        .pluginName = "Ystel",
+        .table = ystelPanelTable(),
+        .knobStrips = ystelKnobStrips(),
+        .background = { YstelArtwork::YstelPanel_jpg, YstelArtwork::YstelPanel_jpgSize },
+        .strips = {
+            FilmStrip::forKnobs (YstelArtwork::YstelKnob6_png, YstelArtwork::YstelKnob6_pngSize, 6),
         },
-        {},                         // no choice by step count:
-        0,                          // the one strip for the one knob
-        PanelProduct::noStrip,
-        PanelProduct::noStrip,
-        PanelProduct::UpdateObjects::newPerRequest,
-        UpdateRequestMethod::get,
-        true,
-        false,                      // the knob keeps the slider's 0 to 10
+        .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
+        .steppedKnobsGetRange = false,      // the knob keeps the slider's 0 to 10
     };
     return product;
 }

@@ -4,9 +4,15 @@
 
 namespace
 {
-    juce::Image stripFor (const std::vector<juce::Image>& strips, int index)
+    // The first decoded strip whose entry matches, or none.
+    template <typename Matches>
+    juce::Image stripWhere (const PanelProduct& product, const std::vector<juce::Image>& strips, Matches matches)
     {
-        return index >= 0 && index < (int) strips.size() ? strips[(size_t) index] : juce::Image();
+        for (size_t s = 0; s < strips.size(); ++s)
+            if (matches (product.strips[s]))
+                return strips[s];
+
+        return {};
     }
 
     // A strip's frames are square: its frame count is its height over its width.
@@ -37,8 +43,8 @@ PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, P
     addMouseListener (panelListener.get(), true);
 
     std::vector<juce::Image> strips;
-    for (const auto& image : product.strips)
-        strips.push_back (juce::ImageFileFormat::loadFrom (image.data, (size_t) image.size));
+    for (const auto& strip : product.strips)
+        strips.push_back (juce::ImageFileFormat::loadFrom (strip.image.data, (size_t) strip.image.size));
 
     for (int i = 0; i < panelLayout->getKnobCount(); ++i)
     {
@@ -49,16 +55,9 @@ PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, P
         addAndMakeVisible (knob);
 
         const int steps = panelLayout->getKnobSteps (i);
-        int strip = product.otherKnobStrip;
-        for (const auto& choice : product.knobStrips)
-        {
-            if (choice.steps == steps)
-            {
-                strip = choice.strip;
-                break;
-            }
-        }
-        giveStrip (knob, stripFor (strips, strip));
+        const int frames = knobStripFrames (product.knobStrips, steps);
+        giveStrip (knob, stripWhere (product, strips, [frames] (const FilmStrip& s)
+                                     { return frames > 0 && s.knobFrames == frames; }));
 
         if (product.steppedKnobsGetRange && panelLayout->isKnobStepped (i) && steps > 0)
             knob.setRange (0.0, 1.0, (double) (1.0f / (float) steps));
@@ -74,8 +73,9 @@ PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, P
         addAndMakeVisible (control);
         control.setValue ((double) panelState->getSwitchValue (j), juce::sendNotificationAsync);
 
-        giveStrip (control, stripFor (strips, panelLayout->getSwitchSteps (j) == 2 ? product.twoPositionSwitchStrip
-                                                                                   : product.otherSwitchStrip));
+        const int positions = switchStripPositions (panelLayout->getSwitchSteps (j));
+        giveStrip (control, stripWhere (product, strips, [positions] (const FilmStrip& s)
+                                        { return s.switchPositions == positions; }));
     }
 
     for (int k = 0; k < panelLayout->getHotspotCount(); ++k)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UpdateRequestMethod.h"
 #include "PanelTable.h"
+#include "UpdateRequestMethod.h"
 
 #include <vector>
 
@@ -15,18 +15,21 @@ struct EmbeddedImage
     int size;
 };
 
-// A knob whose step count is `steps` shows strip number `strip` (an index into
-// PanelProduct::strips).
-struct StripChoice
+// One film strip the editor decodes, and the controls it is for: a knob strip by its
+// frame count (the name the knob strip rule knows it by), a switch strip by its
+// position count.
+struct FilmStrip
 {
-    int steps;
-    int strip;
+    EmbeddedImage image;
+    int knobFrames = 0;
+    int switchPositions = 0;
+
+    static FilmStrip forKnobs (const void* data, int size, int frames)        { return { { data, size }, frames, 0 }; }
+    static FilmStrip forSwitches (const void* data, int size, int positions)  { return { { data, size }, 0, positions }; }
 };
 
 struct PanelProduct
 {
-    static constexpr int noStrip = -1;
-
     enum class UpdateObjects
     {
         onePerEditor,       // one object for the editor's life; a request while it runs is dropped
@@ -35,13 +38,10 @@ struct PanelProduct
 
     const char* pluginName;
     const PanelTable& table;
+    const KnobStripRule& knobStrips;            // written beside the table: the artwork generator reads it too
 
     EmbeddedImage background;
-    std::vector<EmbeddedImage> strips;          // decoded in this order by every editor
-    std::vector<StripChoice> knobStrips;        // tested in this order
-    int otherKnobStrip = noStrip;               // for a step count no choice lists
-    int twoPositionSwitchStrip = noStrip;
-    int otherSwitchStrip = noStrip;
+    std::vector<FilmStrip> strips;              // decoded in this order by every editor
 
     UpdateObjects updateObjects = UpdateObjects::newPerRequest;
     UpdateRequestMethod updateRequest = UpdateRequestMethod::get;

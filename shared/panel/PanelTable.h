@@ -44,3 +44,30 @@ struct PanelTable
     const SwitchRow* switches;  int switchCount;
     const HotspotRow* hotspots; int hotspotCount;
 };
+
+// Which film strip a knob shows, by its step count: the first choice that lists the
+// count, else the other one. Strips are named by their frame count; 0 is none. The
+// editor and the artwork generator both choose by this.
+struct KnobStripChoice
+{
+    int steps;
+    int frames;
+};
+
+struct KnobStripRule
+{
+    const KnobStripChoice* choices; int choiceCount;    // tested in this order
+    int otherFrames;                                    // for a step count no choice lists
+};
+
+constexpr int knobStripFrames (const KnobStripRule& rule, int steps)
+{
+    for (int i = 0; i < rule.choiceCount; ++i)
+        if (rule.choices[i].steps == steps)
+            return rule.choices[i].frames;
+
+    return rule.otherFrames;
+}
+
+// A switch with 2 positions shows the 2-position strip; any other count the 3-position one.
+constexpr int switchStripPositions (int positions) { return positions == 2 ? 2 : 3; }

@@ -59,18 +59,18 @@ const PanelProduct& Bench::product()
 {
     static const juce::MemoryBlock knob4 = makeStrip (4), switch3 = makeStrip (3), switch2 = makeStrip (2);
 
-    enum { knobStrip, threeStrip, twoStrip };
+    static const KnobStripChoice choices[] = { { 4, 4 } };
+    static const KnobStripRule knobStrips { choices, (int) std::size (choices), 4 };
 
     static const PanelProduct bench {
-        "EditorBench",
-        table,
-        { notAPhotograph, (int) sizeof (notAPhotograph) },
-        { embed (knob4), embed (switch3), embed (switch2) },
-        { { 4, knobStrip } },
-        knobStrip,
-        twoStrip,
-        threeStrip,
-        PanelProduct::UpdateObjects::onePerEditor,
+        .pluginName = "EditorBench",
+        .table = table,
+        .knobStrips = knobStrips,
+        .background = { notAPhotograph, (int) sizeof (notAPhotograph) },
+        .strips = { { .image = embed (knob4), .knobFrames = 4 },
+                    { .image = embed (switch3), .switchPositions = 3 },
+                    { .image = embed (switch2), .switchPositions = 2 } },
+        .updateObjects = PanelProduct::UpdateObjects::onePerEditor,
     };
     return bench;
 }

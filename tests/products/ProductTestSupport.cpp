@@ -126,8 +126,7 @@ namespace productTests
     //==============================================================================
     PanelProduct withTable (const PanelProduct& base, const PanelTable& table)
     {
-        return { base.pluginName, table, base.background, base.strips, base.knobStrips,
-                 base.otherKnobStrip, base.twoPositionSwitchStrip, base.otherSwitchStrip,
+        return { base.pluginName, table, base.knobStrips, base.background, base.strips,
                  base.updateObjects, base.updateRequest, base.layoutWritesSettings,
                  base.steppedKnobsGetRange, base.stateHasDeclaration };
     }

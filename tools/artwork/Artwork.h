@@ -20,13 +20,6 @@ namespace artwork
         Kind kind;
     };
 
-    // A knob whose step count is `steps` shows the strip with `frames` frames.
-    struct StripUse
-    {
-        int steps;
-        int frames;
-    };
-
     struct PanelStyle
     {
         enum Finish { brushed, painted };
@@ -44,11 +37,10 @@ namespace artwork
         const char* folder;                     // products/<folder>/artwork/
         const char* displayName;                // printed on the panel
         std::function<const PanelTable&()> table;
+        std::function<const KnobStripRule&()> knobStrips;
         const char* photoFile;
         int photoWidth, photoHeight;
         bool progressive;                       // else baseline
-        std::vector<StripUse> knobStrips;       // tested in this order
-        int otherKnobFrames;                    // a step count none of them lists; 0: no strip
         bool steppedKnobsGetRange;              // else every knob turns continuously
         std::vector<StripFile> ownStrips;       // in the product's artwork folder
         PanelStyle style;

@@ -88,9 +88,9 @@ namespace
         for (int i = 0; i < table.switchCount; ++i)
         {
             const auto& s = table.switches[i];
-            const auto kind = s.positions == 2 ? StripFile::switch2 : StripFile::switch3;
-            drawFrame (findStrip (strips, product, kind, s.positions == 2 ? 2 : 3), atMaximum ? (s.positions == 2 ? 1 : 2) : 0,
-                       s.x, s.y, s.w, s.h);
+            const int positions = switchStripPositions (s.positions);
+            const auto kind = positions == 2 ? StripFile::switch2 : StripFile::switch3;
+            drawFrame (findStrip (strips, product, kind, positions), atMaximum ? positions - 1 : 0, s.x, s.y, s.w, s.h);
         }
         if (atMaximum)
             for (int i = 0; i < table.hotspotCount; ++i)

@@ -50,41 +50,40 @@ namespace artwork
     {
         static const std::vector<ProductArt> list {
            #if HAVE_VELMORA
-            { "velmora", "VELMORA", velmoraPanelTable, "VelmoraPanel.jpg", 1600, 292, false,
-              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 }, { 9, 9 }, { 11, 11 } }, 41, true, {},
+            { "velmora", "VELMORA", velmoraPanelTable, velmoraKnobStrips, "VelmoraPanel.jpg", 1600, 292, false,
+              true, {},
               { PanelStyle::brushed, Colour (0xffb9bcbf), Colour (0xff17181a), Colour (0xff7a1f1b),
                 Colour (0xff2a2b2e), "DUAL PROGRAM EQUALIZER" } },
            #endif
            #if HAVE_DROSK
-            { "drosk", "DROSK", droskPanelTable, "DroskPanel.jpg", 1600, 438, false,
-              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 } }, 0, true, {},
+            { "drosk", "DROSK", droskPanelTable, droskKnobStrips, "DroskPanel.jpg", 1600, 438, false,
+              true, {},
               { PanelStyle::brushed, Colour (0xff2b2c2f), Colour (0xffe8e6df), Colour (0xffd9a441),
                 Colour (0xffa9abae), "STEREO COMPRESSOR" } },
            #endif
            #if HAVE_SAFFEL
-            { "saffel", "SAFFEL", saffelPanelTable, "SaffelPanel.jpg", 1600, 292, false,
-              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 } }, 0, true, {},
+            { "saffel", "SAFFEL", saffelPanelTable, saffelKnobStrips, "SaffelPanel.jpg", 1600, 292, false,
+              true, {},
               { PanelStyle::painted, Colour (0xffd9cfb8), Colour (0xff2e241b), Colour (0xff5b2a1c),
                 Colour (0xff3a3430), "EQUALIZER  COMPRESSOR" } },
            #endif
            #if HAVE_ORBANTH2
-            { "orbanth2", "ORBANTH 2", orbanth2PanelTable, "Orbanth2Panel.jpg", 1600, 292, false,
-              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 3, 3 }, { 4, 4 }, { 11, 11 } }, 0, true, {},
+            { "orbanth2", "ORBANTH 2", orbanth2PanelTable, orbanth2KnobStrips, "Orbanth2Panel.jpg", 1600, 292, false,
+              true, {},
               { PanelStyle::painted, Colour (0xff1f3550), Colour (0xffe9ecef), Colour (0xffe0b050),
                 Colour (0xffb5b8bc), "DYNAMICS PROCESSOR" } },
            #endif
            #if HAVE_YSTEL
-            // One fixed strip whatever the table says, and no knob range.
-            { "ystel", "YSTEL", ystelPanelTable, "YstelPanel.jpg", 1600, 292, false,
-              {}, 6, false, { { "YstelKnob6.png", 124, 6, StripFile::knob } },
+            // Its own strip, and no knob range.
+            { "ystel", "YSTEL", ystelPanelTable, ystelKnobStrips, "YstelPanel.jpg", 1600, 292, false,
+              false, { { "YstelKnob6.png", 124, 6, StripFile::knob } },
               { PanelStyle::brushed, Colour (0xffc9b68f), Colour (0xff1d1a15), Colour (0xff1d1a15),
                 Colour (0xff2b2824), "INPUT STAGE" } },
            #endif
            #if HAVE_FALDER
             // One row more than twice the base height.
-            { "falder", "FALDER", falderPanelTable, "FalderPanel.jpg", 1600, 439, true,
-              { { 10, 41 }, { 6, 6 }, { 5, 5 }, { 4, 4 }, { 7, 7 } }, 0, true,
-              { { "FalderKnob7.png", 250, 7, StripFile::knob } },
+            { "falder", "FALDER", falderPanelTable, falderKnobStrips, "FalderPanel.jpg", 1600, 439, true,
+              true, { { "FalderKnob7.png", 250, 7, StripFile::knob } },
               { PanelStyle::painted, Colour (0xff5d6866), Colour (0xfff1efe8), Colour (0xffe8c66a),
                 Colour (0xffb0b3b6), "CHANNEL STRIP" },
               { { "Phasendrehung", "PHASE" } } },
@@ -95,11 +94,7 @@ namespace artwork
 
     int knobFrames (const ProductArt& product, const KnobRow& knob)
     {
-        for (auto& use : product.knobStrips)
-            if (use.steps == knob.steps)
-                return use.frames;
-
-        return product.otherKnobFrames;
+        return knobStripFrames (product.knobStrips(), knob.steps);
     }
 
     std::vector<int> reachableFrames (const ProductArt& product, const KnobRow& knob)

@@ -51,7 +51,7 @@ namespace panelbench
         juce::PNGImageFormat png;
         for (const auto& strip : product.strips)
         {
-            juce::MemoryInputStream in (strip.data, (size_t) strip.size, false);
+            juce::MemoryInputStream in (strip.image.data, (size_t) strip.image.size, false);
             images.strips.push_back (png.decodeImage (in));
         }
         return images;
@@ -81,7 +81,7 @@ namespace panelbench
                 juce::PNGImageFormat png;
                 for (const auto& strip : product.strips)
                 {
-                    juce::MemoryInputStream in (strip.data, (size_t) strip.size, false);
+                    juce::MemoryInputStream in (strip.image.data, (size_t) strip.image.size, false);
                     images.strips.push_back (png.decodeImage (in));
                 }
             }
