@@ -55,4 +55,15 @@ patch_file juce_audio_processors/format_types/juce_VST3Common.h \
 '            const auto mapping = map[busIndex];' \
 '            const auto& mapping = map[busIndex];'
 
+# The X11 layer keeps one parent position for every embedded window of the
+# library, so with two editors open in their own host windows each seemed to be
+# covered by the one in front: a wheel turn or a press on the other editor went to
+# the front one's control. Only X knows how windows of different hosts overlap,
+# and X sent the event to this one.
+patch_file juce_gui_basics/native/juce_linux_Windowing.cpp \
+'            if (auto* peer = static_cast<LinuxComponentPeer*> (otherPeer))
+                if (peer->contains' \
+'            if (auto* peer = static_cast<LinuxComponentPeer*> (otherPeer))
+                if ((peer->parentWindow == 0 || peer->parentWindow == parentWindow) && peer->contains'
+
 touch "$stamp"
