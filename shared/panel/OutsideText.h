@@ -17,34 +17,35 @@
 // surrogates) count as not UTF-8. An odd last byte after a UTF-16 mark is dropped.
 namespace OutsideText
 {
+    // The UTF-8 bytes of one code point.
+    inline void appendUtf8 (std::string& out, std::uint32_t c)
+    {
+        if (c < 0x80)
+        {
+            out += (char) c;
+        }
+        else if (c < 0x800)
+        {
+            out += (char) (0xc0 | (c >> 6));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+        else if (c < 0x10000)
+        {
+            out += (char) (0xe0 | (c >> 12));
+            out += (char) (0x80 | ((c >> 6) & 0x3f));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+        else
+        {
+            out += (char) (0xf0 | (c >> 18));
+            out += (char) (0x80 | ((c >> 12) & 0x3f));
+            out += (char) (0x80 | ((c >> 6) & 0x3f));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+    }
+
     namespace detail
     {
-        inline void append (std::string& out, std::uint32_t c)
-        {
-            if (c < 0x80)
-            {
-                out += (char) c;
-            }
-            else if (c < 0x800)
-            {
-                out += (char) (0xc0 | (c >> 6));
-                out += (char) (0x80 | (c & 0x3f));
-            }
-            else if (c < 0x10000)
-            {
-                out += (char) (0xe0 | (c >> 12));
-                out += (char) (0x80 | ((c >> 6) & 0x3f));
-                out += (char) (0x80 | (c & 0x3f));
-            }
-            else
-            {
-                out += (char) (0xf0 | (c >> 18));
-                out += (char) (0x80 | ((c >> 12) & 0x3f));
-                out += (char) (0x80 | ((c >> 6) & 0x3f));
-                out += (char) (0x80 | (c & 0x3f));
-            }
-        }
-
         // Length of the valid UTF-8 sequence at p, 0 when there is none.
         inline size_t utf8SequenceAt (const unsigned char* p, size_t left)
         {
@@ -93,13 +94,13 @@ namespace OutsideText
                     const auto next = unitAt (i + 1);
                     if (next >= 0xdc00 && next <= 0xdfff)
                     {
-                        append (out, 0x10000 + ((u - 0xd800) << 10) + (next - 0xdc00));
+                        appendUtf8 (out, 0x10000 + ((u - 0xd800) << 10) + (next - 0xdc00));
                         ++i;
                         continue;
                     }
                 }
 
-                append (out, (u >= 0xd800 && u <= 0xdfff) ? 0xfffd : u);
+                appendUtf8 (out, (u >= 0xd800 && u <= 0xdfff) ? 0xfffd : u);
             }
             return out;
         }
@@ -115,7 +116,7 @@ namespace OutsideText
         if (size == 1)
         {
             if (bytes[0] != 0)
-                detail::append (out, bytes[0]);
+                appendUtf8 (out, bytes[0]);
             return out;
         }
 
@@ -145,7 +146,7 @@ namespace OutsideText
 
         out.reserve (length);
         for (size_t i = 0; i < length; ++i)
-            detail::append (out, (std::uint32_t) juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage (bytes[i]));
+            appendUtf8 (out, (std::uint32_t) juce::CharacterFunctions::getUnicodeCharFromWindows1252Codepage (bytes[i]));
         return out;
     }
 }

@@ -1,5 +1,7 @@
 #include "StateDocument.h"
 
+#include "OutsideText.h"
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -73,32 +75,6 @@ namespace
         while (extra-- > 0)
             c = (c << 6) | (*p++ & 0x3fu);
         return c;
-    }
-
-    void appendUtf8 (std::string& out, CodePoint c)
-    {
-        if (c < 0x80)
-        {
-            out += (char) c;
-        }
-        else if (c < 0x800)
-        {
-            out += (char) (0xc0 | (c >> 6));
-            out += (char) (0x80 | (c & 0x3f));
-        }
-        else if (c < 0x10000)
-        {
-            out += (char) (0xe0 | (c >> 12));
-            out += (char) (0x80 | ((c >> 6) & 0x3f));
-            out += (char) (0x80 | (c & 0x3f));
-        }
-        else
-        {
-            out += (char) (0xf0 | (c >> 18));
-            out += (char) (0x80 | ((c >> 12) & 0x3f));
-            out += (char) (0x80 | ((c >> 6) & 0x3f));
-            out += (char) (0x80 | (c & 0x3f));
-        }
     }
 
     bool isSpace (Byte b)       { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
@@ -676,7 +652,7 @@ namespace
                         if (! readReference (c))
                             return false;
                         if (depth >= 2)
-                            appendUtf8 (childText, c);
+                            OutsideText::appendUtf8 (childText, c);
                     }
                     else if (b < 0x80)
                     {

@@ -16,7 +16,7 @@ public:
     // The configuration folder is "<home>/<configFolderName>"; a name other than
     // ".config" keeps XDG_CONFIG_HOME apart from "<home>/.config".
     explicit SettingsHome (const juce::String& configFolderName = ".config")
-        : home (parentFolder().getNonexistentChildFile ("quorvel-home", {}, false)),
+        : home (makeFreshFolder()),
           config (home.getChildFile (configFolderName))
     {
         config.createDirectory();
@@ -65,6 +65,16 @@ public:
     }
 
 private:
+    // Made in one step: tests run in parallel processes, and a name that was free
+    // when one looked can be taken by another before it is made.
+    static juce::File makeFreshFolder()
+    {
+        auto pattern = parentFolder().getChildFile ("quorvel-home-XXXXXX").getFullPathName().toStdString();
+        if (::mkdtemp (pattern.data()) != nullptr)
+            return juce::File (pattern);
+        return parentFolder().getNonexistentChildFile ("quorvel-home", {}, false);
+    }
+
     // Inside the run's own temporary folder when the test script gives one.
     static juce::File parentFolder()
     {
