@@ -15,8 +15,9 @@ namespace
         nullptr, 0
     };
 
-    // The one strip for the one knob, whatever its step count.
-    const KnobStripRule knobStrips { nullptr, 0, 6 };
+    // The one strip for the one knob, whatever its step count, and no range: the knob
+    // keeps the slider's 0 to 10.
+    const KnobStripRule knobStrips { nullptr, 0, 6, false };
 }
 
 const PanelTable& ystelPanelTable() { return table; }

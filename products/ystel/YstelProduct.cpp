@@ -13,7 +13,6 @@ const PanelProduct& ystelProduct()
             FilmStrip::forKnobs (YstelArtwork::YstelKnob6_png, YstelArtwork::YstelKnob6_pngSize, 6),
         },
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
-        .steppedKnobsGetRange = false,      // the knob keeps the slider's 0 to 10
     };
     return product;
 }

@@ -59,7 +59,7 @@ PanelEditor::PanelEditor (PanelAudioProcessor& processor, PanelLayout* layout, P
         giveStrip (knob, stripWhere (product, strips, [frames] (const FilmStrip& s)
                                      { return frames > 0 && s.knobFrames == frames; }));
 
-        if (product.steppedKnobsGetRange && panelLayout->isKnobStepped (i) && steps > 0)
+        if (product.knobStrips.steppedKnobsGetRange && panelLayout->isKnobStepped (i) && steps > 0)
             knob.setRange (0.0, 1.0, (double) (1.0f / (float) steps));
 
         knob.setValue ((double) panelState->getKnobValue (i), juce::sendNotificationAsync);

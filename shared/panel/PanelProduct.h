@@ -46,6 +46,5 @@ struct PanelProduct
     UpdateObjects updateObjects = UpdateObjects::newPerRequest;
     UpdateRequestMethod updateRequest = UpdateRequestMethod::get;
     bool layoutWritesSettings = true;
-    bool steppedKnobsGetRange = true;           // range 0 to 1 in steps of 1 / steps
     bool stateHasDeclaration = true;            // the state document's XML declaration
 };

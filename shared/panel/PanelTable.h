@@ -10,7 +10,8 @@ struct KnobRow
     const char* name;       // also the element name in the saved state
     int x, y, w, h;
     int steps;              // chooses the film strip; for a stepped knob the interval 1 / steps
-    bool stepped;           // stepped: range 0 to 1 in steps; otherwise the slider's 0 to 10
+    bool stepped;           // stepped: range 0 to 1 in steps (unless the strip rule says no range);
+                            // otherwise the slider's 0 to 10
 };
 
 struct SwitchRow
@@ -58,6 +59,7 @@ struct KnobStripRule
 {
     const KnobStripChoice* choices; int choiceCount;    // tested in this order
     int otherFrames;                                    // for a step count no choice lists
+    bool steppedKnobsGetRange = true;                   // else a stepped knob keeps the slider's 0 to 10
 };
 
 constexpr int knobStripFrames (const KnobStripRule& rule, int steps)

@@ -128,7 +128,7 @@ namespace productTests
     {
         return { base.pluginName, table, base.knobStrips, base.background, base.strips,
                  base.updateObjects, base.updateRequest, base.layoutWritesSettings,
-                 base.steppedKnobsGetRange, base.stateHasDeclaration };
+                 base.stateHasDeclaration };
     }
 
     juce::AudioProcessorEditor* ProbeProcessor::createEditor()

@@ -41,7 +41,6 @@ namespace artwork
         const char* photoFile;
         int photoWidth, photoHeight;
         bool progressive;                       // else baseline
-        bool steppedKnobsGetRange;              // else every knob turns continuously
         std::vector<StripFile> ownStrips;       // in the product's artwork folder
         PanelStyle style;
         std::vector<std::pair<const char*, const char*>> legends;   // control name, shorter legend
