@@ -10,15 +10,7 @@ const PanelProduct& droskProduct()
         .table = droskPanelTable(),
         .knobStrips = droskKnobStrips(),
         .background = { DroskArtwork::DroskPanel_jpg, DroskArtwork::DroskPanel_jpgSize },
-        .strips = {
-            SharedStrips::knob41(),
-            SharedStrips::knob3(),
-            SharedStrips::knob6(),
-            SharedStrips::knob4(),
-            SharedStrips::knob5(),
-            SharedStrips::switch3(),
-            SharedStrips::switch2(),
-        },
+        .strips = SharedStrips::forPanel (droskPanelTable(), droskKnobStrips()),
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
        #if DROSK_X86_BUILD
         // The 32-bit build comes from the product's earlier source: it posts its update

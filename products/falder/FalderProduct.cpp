@@ -10,15 +10,9 @@ const PanelProduct& falderProduct()
         .table = falderPanelTable(),
         .knobStrips = falderKnobStrips(),
         .background = { FalderArtwork::FalderPanel_jpg, FalderArtwork::FalderPanel_jpgSize },
-        .strips = {
-            SharedStrips::knob41(),
-            SharedStrips::knob6(),
-            SharedStrips::knob4(),
-            SharedStrips::knob5(),
-            FilmStrip::forKnobs (FalderArtwork::FalderKnob7_png, FalderArtwork::FalderKnob7_pngSize, 7),
-            SharedStrips::switch3(),
-            SharedStrips::switch2(),
-        },
+        .strips = SharedStrips::forPanel (
+            falderPanelTable(), falderKnobStrips(),
+            { FilmStrip::forKnobs (FalderArtwork::FalderKnob7_png, FalderArtwork::FalderKnob7_pngSize, 7) }),
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
         .layoutWritesSettings = false,      // reads the file Orbanth2 writes, never writes it
     };

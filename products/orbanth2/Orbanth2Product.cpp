@@ -10,16 +10,7 @@ const PanelProduct& orbanth2Product()
         .table = orbanth2PanelTable(),
         .knobStrips = orbanth2KnobStrips(),
         .background = { Orbanth2Artwork::Orbanth2Panel_jpg, Orbanth2Artwork::Orbanth2Panel_jpgSize },
-        .strips = {
-            SharedStrips::knob41(),
-            SharedStrips::knob3(),
-            SharedStrips::knob6(),
-            SharedStrips::knob4(),
-            SharedStrips::knob5(),
-            SharedStrips::knob11(),
-            SharedStrips::switch3(),
-            SharedStrips::switch2(),
-        },
+        .strips = SharedStrips::forPanel (orbanth2PanelTable(), orbanth2KnobStrips()),
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
     };
     return product;

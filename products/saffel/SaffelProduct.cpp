@@ -10,14 +10,7 @@ const PanelProduct& saffelProduct()
         .table = saffelPanelTable(),
         .knobStrips = saffelKnobStrips(),
         .background = { SaffelArtwork::SaffelPanel_jpg, SaffelArtwork::SaffelPanel_jpgSize },
-        .strips = {
-            SharedStrips::knob41(),
-            SharedStrips::knob6(),
-            SharedStrips::knob4(),
-            SharedStrips::knob5(),
-            SharedStrips::switch3(),
-            SharedStrips::switch2(),
-        },
+        .strips = SharedStrips::forPanel (saffelPanelTable(), saffelKnobStrips()),
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
     };
     return product;

@@ -10,17 +10,7 @@ const PanelProduct& velmoraProduct()
         .table = velmoraPanelTable(),
         .knobStrips = velmoraKnobStrips(),
         .background = { VelmoraArtwork::VelmoraPanel_jpg, VelmoraArtwork::VelmoraPanel_jpgSize },
-        .strips = {
-            SharedStrips::knob41(),
-            SharedStrips::knob3(),
-            SharedStrips::knob6(),
-            SharedStrips::knob4(),
-            SharedStrips::knob5(),
-            SharedStrips::knob11(),
-            SharedStrips::knob9(),
-            SharedStrips::switch3(),
-            SharedStrips::switch2(),
-        },
+        .strips = SharedStrips::forPanel (velmoraPanelTable(), velmoraKnobStrips()),
         .updateObjects = PanelProduct::UpdateObjects::onePerEditor,
     };
     return product;

@@ -1,5 +1,6 @@
 #include "YstelPanel.h"
 
+#include "artwork/SharedStrips.h"
 #include "YstelArtwork.h"
 
 const PanelProduct& ystelProduct()
@@ -9,9 +10,9 @@ const PanelProduct& ystelProduct()
         .table = ystelPanelTable(),
         .knobStrips = ystelKnobStrips(),
         .background = { YstelArtwork::YstelPanel_jpg, YstelArtwork::YstelPanel_jpgSize },
-        .strips = {
-            FilmStrip::forKnobs (YstelArtwork::YstelKnob6_png, YstelArtwork::YstelKnob6_pngSize, 6),
-        },
+        .strips = SharedStrips::forPanel (
+            ystelPanelTable(), ystelKnobStrips(),
+            { FilmStrip::forKnobs (YstelArtwork::YstelKnob6_png, YstelArtwork::YstelKnob6_pngSize, 6) }),
         .updateObjects = PanelProduct::UpdateObjects::newPerRequest,
     };
     return product;

@@ -3,6 +3,8 @@
 #include "FilmStrips.h"
 #include "panel/PanelProduct.h"
 
+#include <algorithm>
+
 // The film strips several products show, each with the controls it is for.
 namespace SharedStrips
 {
@@ -16,4 +18,42 @@ namespace SharedStrips
 
     inline FilmStrip switch2() { return FilmStrip::forSwitches (FilmStrips::Switch2_png, FilmStrips::Switch2_pngSize, 2); }
     inline FilmStrip switch3() { return FilmStrip::forSwitches (FilmStrips::Switch3_png, FilmStrips::Switch3_pngSize, 3); }
+
+    // The strips a product's editor decodes, in this order: the shared knob strip of
+    // every frame count the product's strip rule can choose, the product's own strips
+    // (each in place of a shared one for the same controls), and the two switch strips
+    // when its table has switches. A frame count with neither strip leaves its knobs
+    // without one.
+    inline std::vector<FilmStrip> forPanel (const PanelTable& table, const KnobStripRule& rule,
+                                            const std::vector<FilmStrip>& own = {})
+    {
+        const auto chosen = [&rule] (int frames)
+        {
+            if (rule.otherFrames == frames)
+                return true;
+            for (int c = 0; c < rule.choiceCount; ++c)
+                if (rule.choices[c].frames == frames)
+                    return true;
+            return false;
+        };
+        const auto ownServes = [&own] (const FilmStrip& shared)
+        {
+            return std::any_of (own.begin(), own.end(), [&shared] (const FilmStrip& s)
+                                { return s.knobFrames == shared.knobFrames && s.switchPositions == shared.switchPositions; });
+        };
+
+        std::vector<FilmStrip> strips;
+        for (const auto& shared : { knob41(), knob3(), knob6(), knob4(), knob5(), knob11(), knob9() })
+            if (chosen (shared.knobFrames) && ! ownServes (shared))
+                strips.push_back (shared);
+
+        strips.insert (strips.end(), own.begin(), own.end());
+
+        if (table.switchCount > 0)
+            for (const auto& shared : { switch3(), switch2() })
+                if (! ownServes (shared))
+                    strips.push_back (shared);
+
+        return strips;
+    }
 }

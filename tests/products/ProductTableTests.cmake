@@ -1,4 +1,5 @@
 # Every product's table as its editor shows it, one row each.
 quorvel_add_test(product_table_tests DISPLAY
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/ProductTableTests.cpp"
-    LIBRARIES product_test_support velmora_panel drosk_panel saffel_panel orbanth2_panel ystel_panel falder_panel)
+    LIBRARIES product_test_support velmora_panel drosk_panel saffel_panel orbanth2_panel ystel_panel falder_panel
+              quorvel_film_strips ystel_artwork falder_artwork)
