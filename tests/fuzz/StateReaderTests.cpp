@@ -3,6 +3,7 @@
 // complete, well-formed and safe is refused without changing anything.
 #include "VelmoraAudioProcessor.h"
 #include "panel/StateDocument.h"
+#include "StateDocumentText.h"
 #include "StateValues.h"
 
 #include <gtest/gtest.h>
@@ -119,16 +120,6 @@ namespace
         return all;
     }
 
-    std::vector<std::string> namesOf (const PanelLayout& layout)
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < layout.getKnobCount(); ++i)
-            names.push_back (layout.knobNameRef (i));
-        for (int j = 0; j < layout.getSwitchCount(); ++j)
-            names.push_back (layout.switchNameRef (j));
-        return names;
-    }
-
     void expectSame (float expected, float actual, const std::string& name)
     {
         if (std::isnan (expected))
@@ -154,7 +145,7 @@ namespace
         hostThread.join();
 
         EXPECT_EQ (loads, state.consumeStateChanged());
-        const auto names = namesOf (*processor.getPanelLayout());
+        const auto names = elementNames (processor.getProduct().table);
         const auto after = valuesOf (state);
         for (size_t k = 0; k < names.size(); ++k)
         {

@@ -75,16 +75,6 @@ std::unique_ptr<HostedPlugin> load (const BuiltFile& build)
     return plugin;
 }
 
-std::vector<std::string> elementNames (const PanelTable& table)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < table.knobCount; ++i)
-        names.push_back (table.knobs[i].name);
-    for (int j = 0; j < table.switchCount; ++j)
-        names.push_back (table.switches[j].name);
-    return names;
-}
-
 juce::MemoryBlock documentFor (const BuiltFile& build, const std::vector<std::string>& values)
 {
     return wrapDocument (documentText (elementNames (build.table), values, build.writesDeclaration));

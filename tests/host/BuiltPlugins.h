@@ -41,9 +41,6 @@ std::vector<const BuiltFile*> buildsOfTheSameProduct (const BuiltFile& build);
 // Null, with a failure noted, if it does not load.
 std::unique_ptr<HostedPlugin> load (const BuiltFile& build);
 
-// The element names of the product's document: knobs, then switches.
-std::vector<std::string> elementNames (const PanelTable& table);
-
 // The document this build writes for these element texts.
 juce::MemoryBlock documentFor (const BuiltFile& build, const std::vector<std::string>& values);
 

@@ -1,6 +1,6 @@
-// The Drosk panel: its table as its editor shows it, its state document, and its
-// editor in a real window on the X server (strips, sizes, real presses on the
-// click areas, the settings file, the update-check policy against 127.0.0.1).
+// The Drosk panel: its state document and its editor in a real window on the X
+// server (strips, sizes, real presses on the click areas, the settings file). Its
+// table and its update checks are tested with every product's (ProductTableTests).
 #include "DroskAudioProcessor.h"
 #include "DroskPanel.h"
 #include "ProductTestSupport.h"
@@ -20,7 +20,7 @@ namespace
 TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
 {
     DroskAudioProcessor processor;
-    EXPECT_EQ (elementNames (*processor.getPanelLayout()), elementOrder);
+    EXPECT_EQ (elementNames (processor.getProduct().table), elementOrder);
     EXPECT_EQ (documentOf (processor),
                asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (13, "0"), true))));
 }
@@ -128,24 +128,4 @@ TEST_F (DroskEditor, AStateLoadedWhileOpenMovesEveryControlAtTheNextTick)
     EXPECT_EQ (panel.editor().getKnob (7).getValue(), 10.0);
     EXPECT_TRUE (pumpUntil ([&] { return panel.state().getKnobValue (7) == 10.0f; }));   // clamped back
     EXPECT_EQ (panel.editor().getSwitch (1).getValue(), 0.5);
-}
-
-TEST_F (DroskEditor, NoUpdateObjectBeforeTheFirstRequestAndEachCheckItsOwn)
-{
-    OpenPanel panel (makeDrosk());
-    checkNoUpdateObjectBeforeTheFirstRequest (panel, server);
-    ASSERT_FALSE (server.requests().empty());
-    EXPECT_EQ (server.requests().front().method, "GET");
-}
-
-TEST_F (DroskEditor, TwoRunningChecksShowOnlyTheSecondAnswer)
-{
-    OpenPanel panel (makeDrosk());
-    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
-}
-
-TEST_F (DroskEditor, ASilentCheckWaitsAndANewRequestStartsAtOnce)
-{
-    OpenPanel panel (makeDrosk());
-    checkASilentCheckWaitsAndANewRequestStartsAtOnce (panel, server);
 }

@@ -1,7 +1,7 @@
 // Falder as its processor makes it: the table, the strips and ranges its editor
 // gives the knobs, the sizes of its one-pixel-short photograph, a press through the
-// real window where two click areas overlap, its documents, and one update object
-// per request against a server on 127.0.0.1.
+// real window where two click areas overlap and its documents. Its update check is
+// tested with every product's (ProductTableTests).
 #include "ProductTestSupport.h"
 
 #include "FalderAudioProcessor.h"
@@ -183,11 +183,4 @@ TEST_F (Falder, DocumentsInAndOut)
     for (int j = 0; j < 9; ++j)
         if (j != 2)
             EXPECT_EQ (state.getSwitchValue (j), 0.0f) << names[11 + j];
-}
-
-TEST_F (Falder, EveryUpdateRequestGetsANewObject)
-{
-    OpenPanel panel (falder());
-    checkNoUpdateObjectBeforeTheFirstRequest (panel, server,
-                                              R"({"version":"1.0.3","update":false,"path":"/downloads/falder"})");
 }

@@ -1,7 +1,7 @@
 // Orbanth2 as its processor makes it: the table, the strips and ranges its editor
 // gives the knobs, presses on the Bypass click areas through the real window, the
-// saved document and documents of other products, and one update object per
-// request against a server on 127.0.0.1.
+// saved document and documents of other products. Its update checks are tested with
+// every product's (ProductTableTests).
 #include "ProductTestSupport.h"
 
 #include "Orbanth2AudioProcessor.h"
@@ -223,13 +223,4 @@ TEST_F (Orbanth2, DocumentsOfOtherProductsSetOnlyTheNamesTheyShare)
             EXPECT_EQ (text, taken ? otherValues[tag] : "0.25") << tag;
         }
     }
-}
-
-// The first answer, which would offer an update, comes only after the second
-// request was made.
-TEST_F (Orbanth2, EveryUpdateRequestGetsANewObjectAndOnlyTheNewestIsShown)
-{
-    OpenPanel panel (orbanth2());
-    EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr) << "none before the first request";
-    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
 }

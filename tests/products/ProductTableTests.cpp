@@ -1,7 +1,9 @@
 // Every product's table as its editor shows it, one row each: the plug-in's name,
 // the settings folder, the base size, every knob, switch and click area of the
 // product's own table at its rectangle, and the film strip file each control shows.
-// (The 32-bit Drosk build shares Drosk's table and strips.)
+// (The 32-bit Drosk build shares Drosk's table and strips.) Then the update check of
+// the products that make a new update object for every request, against a server on
+// 127.0.0.1.
 #include "ProductTestSupport.h"
 
 #include "FalderArtwork.h"
@@ -185,4 +187,64 @@ TEST_P (ProductTable, EveryFrameCountTheStripRuleChoosesHasAStrip)
 }
 
 INSTANTIATE_TEST_SUITE_P (Products, ProductTable, ::testing::ValuesIn (products),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
+    enum class UpdateScenario { noObjectBeforeTheFirstRequest, twoRunningChecks, silentCheckWaits };
+
+    // One scenario on one product; the first scenario with the server's answer and
+    // the dialog title it gives.
+    struct UpdateCase
+    {
+        const char* name;
+        std::unique_ptr<PanelAudioProcessor> (*make)();
+        UpdateScenario scenario;
+        const char* body = noUpdateReply;
+        const char* title = "No update available";
+    };
+
+    void PrintTo (const UpdateCase& c, std::ostream* out) { *out << c.name; }
+
+    const UpdateCase updateCases[] = {
+        { "Drosk_NoObjectBeforeTheFirstRequest", make<DroskAudioProcessor>, UpdateScenario::noObjectBeforeTheFirstRequest },
+        { "Drosk_TwoRunningChecks", make<DroskAudioProcessor>, UpdateScenario::twoRunningChecks },
+        { "Drosk_SilentCheckWaits", make<DroskAudioProcessor>, UpdateScenario::silentCheckWaits },
+        { "Saffel_NoObjectBeforeTheFirstRequest", make<SaffelAudioProcessor>, UpdateScenario::noObjectBeforeTheFirstRequest },
+        { "Saffel_TwoRunningChecks", make<SaffelAudioProcessor>, UpdateScenario::twoRunningChecks },
+        { "Saffel_SilentCheckWaits", make<SaffelAudioProcessor>, UpdateScenario::silentCheckWaits },
+        { "Orbanth2_TwoRunningChecks", make<Orbanth2AudioProcessor>, UpdateScenario::twoRunningChecks },
+        { "Ystel_NoObjectBeforeAServerError", make<YstelAudioProcessor>, UpdateScenario::noObjectBeforeTheFirstRequest,
+          R"({"error":404})", "Server is unavailable" },
+        { "Falder_NoObjectBeforeTheFirstRequest", make<FalderAudioProcessor>, UpdateScenario::noObjectBeforeTheFirstRequest,
+          R"({"version":"1.0.3","update":false,"path":"/downloads/falder"})" },
+    };
+
+    class NewUpdateObjectPerRequest : public ProductTest, public ::testing::WithParamInterface<UpdateCase> {};
+}
+
+TEST_P (NewUpdateObjectPerRequest, Scenario)
+{
+    const auto& c = GetParam();
+    OpenPanel panel (c.make());
+    EXPECT_EQ (panel.editor().getUpdateCheck(), nullptr) << "none before the first request";
+
+    switch (c.scenario)
+    {
+        case UpdateScenario::noObjectBeforeTheFirstRequest:
+            checkNoUpdateObjectBeforeTheFirstRequest (panel, server, c.body, c.title);
+            ASSERT_FALSE (server.requests().empty());
+            EXPECT_EQ (server.requests().front().method, "GET");
+            break;
+        case UpdateScenario::twoRunningChecks:
+            checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
+            break;
+        case UpdateScenario::silentCheckWaits:
+            checkASilentCheckWaitsAndANewRequestStartsAtOnce (panel, server);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (UpdateChecks, NewUpdateObjectPerRequest, ::testing::ValuesIn (updateCases),
                           [] (const auto& info) { return std::string (info.param.name); });

@@ -69,16 +69,6 @@ namespace productTests
     }
 
     //==============================================================================
-    std::vector<std::string> elementNames (const PanelLayout& layout)
-    {
-        std::vector<std::string> names;
-        for (int i = 0; i < layout.getKnobCount(); ++i)
-            names.push_back (layout.getKnobName (i));
-        for (int j = 0; j < layout.getSwitchCount(); ++j)
-            names.push_back (layout.getSwitchName (j));
-        return names;
-    }
-
     juce::MemoryBlock savedState (juce::AudioProcessor& processor)
     {
         juce::MemoryBlock bytes;

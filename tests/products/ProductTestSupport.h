@@ -39,9 +39,6 @@ namespace productTests
 
     //==============================================================================
     // State documents
-    // The control names of a layout, knobs then switches: the document's element order.
-    std::vector<std::string> elementNames (const PanelLayout& layout);
-
     juce::MemoryBlock savedState (juce::AudioProcessor& processor);
     std::string documentOf (juce::AudioProcessor& processor);
     void loadState (juce::AudioProcessor& processor, const juce::MemoryBlock& state);

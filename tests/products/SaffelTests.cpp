@@ -1,6 +1,7 @@
-// The Saffel panel: its table as its editor shows it, its state document, and its
-// editor in a real window on the X server (strip choice by step count, ranges,
-// overlapping controls under real presses, sizes, the update-check policy).
+// The Saffel panel: its state document and its editor in a real window on the X
+// server (strip choice by step count, ranges, overlapping controls under real
+// presses, sizes). Its table and its update checks are tested with every product's
+// (ProductTableTests).
 #include "ProductTestSupport.h"
 #include "SaffelAudioProcessor.h"
 #include "SaffelPanel.h"
@@ -36,7 +37,7 @@ namespace
 TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
 {
     SaffelAudioProcessor processor;
-    EXPECT_EQ (elementNames (*processor.getPanelLayout()), elementOrder);
+    EXPECT_EQ (elementNames (processor.getProduct().table), elementOrder);
     EXPECT_EQ (documentOf (processor),
                asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (12, "0"), true))));
 }
@@ -154,22 +155,4 @@ TEST_F (SaffelEditor, RepeatedClicksStepTheSwitches)
     // The centre of row 4, moved right, lies outside row 6.
     for (const auto& c : clicks)
         expectPressOnRowSets (panel, c.row, c.switchIndex, c.expected, { c.row == 4 ? 3 : 0, 0 });
-}
-
-TEST_F (SaffelEditor, NoUpdateObjectBeforeTheFirstRequestAndEachCheckItsOwn)
-{
-    OpenPanel panel (makeSaffel());
-    checkNoUpdateObjectBeforeTheFirstRequest (panel, server);
-}
-
-TEST_F (SaffelEditor, TwoRunningChecksShowOnlyTheSecondAnswer)
-{
-    OpenPanel panel (makeSaffel());
-    checkTwoRunningChecksShowOnlyTheSecondAnswer (panel, server);
-}
-
-TEST_F (SaffelEditor, ASilentCheckWaitsAndANewRequestStartsAtOnce)
-{
-    OpenPanel panel (makeSaffel());
-    checkASilentCheckWaitsAndANewRequestStartsAtOnce (panel, server);
 }

@@ -1,7 +1,7 @@
 // Ystel, the template with one knob and no switch or click area: its table, the
 // knob on its own strip over the slider's 0 to 10, sizes, its own settings file,
-// documents, presses through the real window and one update object per request
-// against a server on 127.0.0.1.
+// documents and presses through the real window. Its update check is tested with
+// every product's (ProductTableTests).
 #include "ProductTestSupport.h"
 
 #include "DroskAudioProcessor.h"
@@ -191,10 +191,4 @@ TEST_F (Ystel, RightPressOpensTheMenuAndLeftPressPostsNothing)
     }
 
     panel.editor().removeMouseListener (&watcher);
-}
-
-TEST_F (Ystel, EveryUpdateRequestGetsANewObject)
-{
-    OpenPanel panel (ystel());
-    checkNoUpdateObjectBeforeTheFirstRequest (panel, server, R"({"error":404})", "Server is unavailable");
 }

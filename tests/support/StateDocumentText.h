@@ -4,9 +4,23 @@
 // in-process and their built plug-in files (both JUCE builds can use it).
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "panel/PanelTable.h"
+
 #include <optional>
 #include <string>
 #include <vector>
+
+// The element names of a product's document, knobs then switches: the order its
+// state document holds them in.
+inline std::vector<std::string> elementNames (const PanelTable& table)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < table.knobCount; ++i)
+        names.push_back (table.knobs[i].name);
+    for (int j = 0; j < table.switchCount; ++j)
+        names.push_back (table.switches[j].name);
+    return names;
+}
 
 // Element texts to the document text a build writes: with or without the XML
 // declaration, one line.

@@ -41,19 +41,25 @@ namespace panelbench
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    std::vector<juce::Image> decodeStrips (const PanelProduct& product)
+    {
+        std::vector<juce::Image> strips;
+        juce::PNGImageFormat png;
+        for (const auto& strip : product.strips)
+        {
+            juce::MemoryInputStream in (strip.image.data, (size_t) strip.image.size, false);
+            strips.push_back (png.decodeImage (in));
+        }
+        return strips;
+    }
+
     DecodedImages decodeImages (const PanelProduct& product)
     {
         DecodedImages images;
         juce::JPEGImageFormat jpeg;
         juce::MemoryInputStream photograph (product.background.data, (size_t) product.background.size, false);
         images.photograph = jpeg.decodeImage (photograph);
-
-        juce::PNGImageFormat png;
-        for (const auto& strip : product.strips)
-        {
-            juce::MemoryInputStream in (strip.image.data, (size_t) strip.image.size, false);
-            images.strips.push_back (png.decodeImage (in));
-        }
+        images.strips = decodeStrips (product);
         return images;
     }
 
@@ -76,19 +82,9 @@ namespace panelbench
 
             DecodedImages images;
             if (photographCached)
-            {
-                images.photograph = cachedPhotograph;
-                juce::PNGImageFormat png;
-                for (const auto& strip : product.strips)
-                {
-                    juce::MemoryInputStream in (strip.image.data, (size_t) strip.image.size, false);
-                    images.strips.push_back (png.decodeImage (in));
-                }
-            }
+                images = { cachedPhotograph, decodeStrips (product) };
             else
-            {
                 images = decodeImages (product);
-            }
 
             juce::Image target (juce::Image::ARGB, width, height, true);
             {
@@ -115,12 +111,13 @@ namespace panelbench
             return bytes;
         }
 
-        void prepareScale (const BenchHome& home, PanelAudioProcessor& processor, const Size& size)
-        {
-            // A file holding "0" is not applied, so "XS" keeps the instance's 0.
-            home.writeSettings (*processor.getPanelLayout(), size.scale == 0.0f ? "0" : "1");
-            processor.getPanelState()->setScale (size.scale);
-        }
+    }
+
+    void prepareScale (const BenchHome& home, PanelAudioProcessor& processor, const Size& size)
+    {
+        // A file holding "0" is not applied, so "XS" keeps the instance's 0.
+        home.writeSettings (*processor.getPanelLayout(), size.scale == 0.0f ? "0" : "1");
+        processor.getPanelState()->setScale (size.scale);
     }
 
     void editorOpen (const BenchHome& home, std::ostream& out)
@@ -158,19 +155,25 @@ namespace panelbench
                 const int width = PanelEditor::scaled (first->getPanelLayout()->getBaseWidth(), size.scale);
                 const int height = PanelEditor::scaled (first->getPanelLayout()->getBaseHeight(), size.scale);
 
+                // One open of an instance's editor, constructor to first paint, and its close.
+                auto timedOpen = [&] (PanelAudioProcessor& instance, std::vector<double>* phases)
+                {
+                    prepareScale (home, instance, size);
+                    const double start = bench::now();
+                    auto* editor = openInWindow (instance);
+                    const double elapsed = bench::now() - start;
+                    record (phases);
+                    closeEditor (instance, editor);
+                    pump (5);
+                    return elapsed;
+                };
+
                 // First editor: nothing in the image cache.
                 auto cold = bench::compare (
                     [&]
                     {
                         juce::ImageCache::releaseUnusedImages();
-                        prepareScale (home, *first, size);
-                        const double start = bench::now();
-                        auto* editor = openInWindow (*first);
-                        const double elapsed = bench::now() - start;
-                        record (coldPhases);
-                        closeEditor (*first, editor);
-                        pump (5);
-                        return elapsed;
+                        return timedOpen (*first, coldPhases);
                     },
                     [&] { return openFloor (definition, width, height, false, {}); });
 
@@ -178,36 +181,14 @@ namespace panelbench
                 const auto cached = juce::ImageCache::getFromMemory (definition.background.data, definition.background.size);
 
                 // The same instance again, the cache still holding the photograph.
-                auto again = bench::compare (
-                    [&]
-                    {
-                        prepareScale (home, *first, size);
-                        const double start = bench::now();
-                        auto* editor = openInWindow (*first);
-                        const double elapsed = bench::now() - start;
-                        record (againPhases);
-                        closeEditor (*first, editor);
-                        pump (5);
-                        return elapsed;
-                    },
-                    [&] { return openFloor (definition, width, height, true, cached); });
+                auto again = bench::compare ([&] { return timedOpen (*first, againPhases); },
+                                             [&] { return openFloor (definition, width, height, true, cached); });
 
                 // A second instance while the first one's editor is open.
                 prepareScale (home, *first, size);
                 auto* firstEditor = openInWindow (*first);
-                auto other = bench::compare (
-                    [&]
-                    {
-                        prepareScale (home, *second, size);
-                        const double start = bench::now();
-                        auto* editor = openInWindow (*second);
-                        const double elapsed = bench::now() - start;
-                        record (otherPhases);
-                        closeEditor (*second, editor);
-                        pump (5);
-                        return elapsed;
-                    },
-                    [&] { return openFloor (definition, width, height, true, cached); });
+                auto other = bench::compare ([&] { return timedOpen (*second, otherPhases); },
+                                             [&] { return openFloor (definition, width, height, true, cached); });
                 closeEditor (*first, firstEditor);
                 pump (5);
 

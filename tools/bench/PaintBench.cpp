@@ -143,8 +143,7 @@ namespace panelbench
             {
                 bench::progress ("repaint: " + product.name + " " + size.name);
                 auto processor = product.make();
-                home.writeSettings (*processor->getPanelLayout(), size.scale == 0.0f ? "0" : "1");
-                processor->getPanelState()->setScale (size.scale);
+                prepareScale (home, *processor, size);
 
                 // In a window, as a host shows it; the repaint itself is drawn offscreen
                 // so that the X server's share is left out.

@@ -39,7 +39,11 @@ namespace panelbench
         std::vector<juce::Image> strips;
     };
     DecodedImages decodeImages (const PanelProduct&);
+    std::vector<juce::Image> decodeStrips (const PanelProduct&);
     std::size_t pixelBytes (const juce::Image&);
+
+    // The settings file and the instance's scale set for the next editor to open at this size.
+    void prepareScale (const BenchHome&, PanelAudioProcessor&, const Size&);
 
     void editorOpen (const BenchHome&, std::ostream&);
     void editorMemory (const BenchHome&, std::ostream&);
