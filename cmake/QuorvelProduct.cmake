@@ -65,9 +65,9 @@ function(quorvel_add_product name)
     target_compile_definitions(${target} PUBLIC
         "JucePlugin_PreferredChannelConfigurations={1, 1}, {2, 2}")
     target_link_libraries(${target} PRIVATE ${ARG_PANEL_LIBRARY})
-    set(SITE_ROOT_SETTING "")
+    set(SITE_ROOT_SET 0)
     if(ARG_SITE_ROOT)
-        set(SITE_ROOT_SETTING "static const bool siteRootSet = (setSiteRoot (\"${ARG_SITE_ROOT}\"), true);")
+        set(SITE_ROOT_SET 1)
     endif()
     configure_file("${PROJECT_SOURCE_DIR}/builds/PluginEntry.cpp.in"
                    "${CMAKE_CURRENT_BINARY_DIR}/${target}_PluginEntry.cpp" @ONLY)
@@ -78,11 +78,25 @@ function(quorvel_add_product name)
     endif()
 
     foreach(format IN LISTS ARG_FORMATS)
-        if(TARGET ${target}_${format})
-            _quorvel_finish_format_target(${target}_${format} ${format} "${name}")
+        _quorvel_finish_format_target(${target}_${format} ${format} "${name}")
+        if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
             quorvel_add_version_resource(${target}_${format} "${name}" "${ARG_VERSION}")
         endif()
     endforeach()
+
+    # For quorvel_write_product_manifest: what this folder's products are.
+    list(JOIN ARG_FORMATS "\", \"" formats)
+    set_property(DIRECTORY APPEND PROPERTY QUORVEL_PRODUCT_MANIFEST
+        "{\"name\": \"${name}\", \"target\": \"${target}\", \"code\": \"${ARG_CODE}\", \"version\": \"${ARG_VERSION}\", \"description\": \"${ARG_DESCRIPTION}\", \"formats\": [\"${formats}\"]}")
+endfunction()
+
+# quorvel_write_product_manifest(<file>)
+# The products made in the calling folder, as JSON, for the tests that take the
+# built files from outside CMake (tests/windows/wine_tests.py).
+function(quorvel_write_product_manifest file)
+    get_property(entries DIRECTORY PROPERTY QUORVEL_PRODUCT_MANIFEST)
+    list(JOIN entries ",\n    " entries)
+    file(CONFIGURE OUTPUT "${file}" CONTENT "{\"products\": [\n    ${entries}\n]}\n")
 endfunction()
 
 function(_quorvel_finish_format_target target format name)
@@ -117,11 +131,8 @@ function(_quorvel_add_aax_target target panel_library)
         PREFIX ""
         SUFFIX ".aaxdll"
         LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX"
-        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX"
-        POSITION_INDEPENDENT_CODE TRUE
-        VISIBILITY_INLINES_HIDDEN TRUE
-        C_VISIBILITY_PRESET hidden
-        CXX_VISIBILITY_PRESET hidden)
+        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${target}_artefacts/$<CONFIG>/AAX")
+    quorvel_module_code(${aax})
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
         target_link_options(${aax} PRIVATE "-Wl,--no-undefined")
     endif()
@@ -146,7 +157,7 @@ function(quorvel_add_panel_library name)
         HEADER_NAME ${artwork_namespace}.h
         NAMESPACE ${artwork_namespace}
         SOURCES ${ARG_ARTWORK})
-    set_target_properties(${name}_artwork PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+    quorvel_module_code(${name}_artwork)
 
     _quorvel_panel_target(${name}_panel ${name}_artwork "" ${ARG_SOURCES})
     if(ARG_VARIANT)
@@ -159,8 +170,5 @@ function(_quorvel_panel_target target artwork definitions)
     target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_compile_definitions(${target} PRIVATE ${definitions})
     target_link_libraries(${target} PUBLIC quorvel_panel PRIVATE ${artwork} quorvel_film_strips)
-    set_target_properties(${target} PROPERTIES
-        POSITION_INDEPENDENT_CODE TRUE
-        VISIBILITY_INLINES_HIDDEN TRUE
-        CXX_VISIBILITY_PRESET hidden)
+    quorvel_module_code(${target})
 endfunction()

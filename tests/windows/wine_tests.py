@@ -11,6 +11,7 @@ settings file and the update check. Prints one line per check and, last,
 
 import argparse
 import http.server
+import json
 import os
 import re
 import shutil
@@ -56,32 +57,15 @@ class Results:
 
 # --- what the build defines ------------------------------------------------------
 
-def products_of(source_dir):
-    """Every quorvel_add_product call of builds/CMakeLists.txt."""
-    text = (source_dir / "builds" / "CMakeLists.txt").read_text()
-    text = re.sub(r"#[^\n]*", "", text)
-    found = []
-    for body in re.findall(r"quorvel_add_product\s*\(([^)]*)\)", text):
-        tokens = re.findall(r'"[^"]*"|\S+', body)
-        tokens = [t.strip('"') for t in tokens]
-        p = {"name": tokens[0], "formats": ["VST3", "VST"]}
-        i = 1
-        while i < len(tokens):
-            key = tokens[i]
-            if key == "FORMATS":
-                p["formats"] = []
-                i += 1
-                while i < len(tokens) and tokens[i] in ("VST3", "VST", "AAX"):
-                    p["formats"].append(tokens[i])
-                    i += 1
-                continue
-            if i + 1 < len(tokens):
-                p[key.lower()] = tokens[i + 1]
-            i += 2
-        p.setdefault("target", p["name"])
-        p.setdefault("description", p["name"])
-        found.append(p)
-    return found
+MANIFEST = "quorvel-products.json"
+
+
+def products_of(build_dir):
+    """The delivered products, as CMake wrote them into the build folder at configure time."""
+    manifest = build_dir / MANIFEST
+    if not manifest.is_file():
+        sys.exit(f"{manifest}: no product manifest (configure {build_dir} first)")
+    return json.loads(manifest.read_text())["products"]
 
 
 def plugin_file(build_dir, target, fmt, windows, bits=64):
@@ -185,9 +169,12 @@ def check_dll_file(results, objdump, path, fmt, product, bits, where=""):
 SHIPPED_SUFFIX = {"VST3": ".vst3", "VST": ".dll", "AAX": ".aaxdll"}
 
 
-def check_deliverables(results, folder, products, wine, probe):
-    """The folder a user takes the plug-ins from: exactly one file per product and
-    format, stripped of debug symbols, each still a DLL that loads and works."""
+def check_deliverables(run):
+    """The folder a user takes the plug-ins from (--deliverables): exactly one file per
+    product and format, stripped of debug symbols, each still a DLL that loads and works."""
+    if not run.deliverables:
+        return
+    results, folder, products, wine, probe = run.results, run.deliverables, run.products, run.wine, run.probe
     wanted = {p["target"] + SHIPPED_SUFFIX[fmt]: (p, fmt) for p in products for fmt in p["formats"]}
     present = {f.name for f in folder.iterdir()} if folder.is_dir() else set()
     results.check(f"{folder}: holds the {len(wanted)} shipped files and nothing else", present == set(wanted),
@@ -378,18 +365,18 @@ def check_identity(results, label, fmt, product, facts):
 HOSTILE_STATE_PRODUCTS = ("Velmora", "Drosk")
 
 
-def check_hostile_states(results, wine, source_dir, win64, products, work):
+def check_hostile_states(run):
     """The hostile state documents the Linux tests hand to the built files, handed to
     the 64-bit DLLs of two products, one probe per build: each document loaded
     leaves the state a fresh instance saves, and the probe ends normally."""
-    documents = sorted((source_dir / "tests" / "fuzz" / "hostile-states").glob("*.state"))
+    results, work = run.results, run.work
+    documents = sorted((run.source / "tests" / "fuzz" / "hostile-states").glob("*.state"))
     results.check("hostile state documents present", len(documents) >= 5, str(len(documents)))
-    probe = win64 / "quorvel-plugin-probe.exe"
-    for p in products:
+    for p in run.products:
         if p["name"] not in HOSTILE_STATE_PRODUCTS or p["target"].endswith("_x86"):
             continue
         for fmt in ("VST3", "VST"):
-            dll = plugin_file(win64, p["target"], fmt, True)
+            dll = run.dll(p, fmt)
             if fmt not in p["formats"] or not dll.is_file():
                 continue
             label = f"{p['target']} {fmt} under Wine"
@@ -400,7 +387,7 @@ def check_hostile_states(results, wine, source_dir, win64, products, work):
                 saved = work / f"{p['target']}-{fmt}-after-{document.stem}.state"
                 arguments += ["--load-state", document, "--save-state", saved]
                 after.append((document, saved))
-            facts = wine.run(probe, fmt, dll, *arguments)
+            facts = run.wine.run(run.probe, fmt, dll, *arguments)
             results.check(f"{label}: hostile state documents end no host",
                           facts["exit"] == 0 and facts.get("unloaded") == "yes",
                           f"exit {facts['exit']}: {facts['output'][-400:]}")
@@ -409,177 +396,203 @@ def check_hostile_states(results, wine, source_dir, win64, products, work):
                               fresh.is_file() and saved.is_file() and saved.read_bytes() == fresh.read_bytes())
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--source", type=Path, required=True)
-    parser.add_argument("--win64", type=Path)
-    parser.add_argument("--win32", type=Path)
-    parser.add_argument("--linux", type=Path)
-    parser.add_argument("--deliverables", type=Path, help="the folder of the shipped files, checked too")
-    parser.add_argument("--list-targets", action="store_true",
-                        help="print the plug-in format targets of every product and stop")
-    args = parser.parse_args()
-    if args.list_targets:
-        print(" ".join(f"{p['target']}_{fmt}" for p in products_of(args.source) for fmt in p["formats"]))
-        return 0
+# --- the run: one function per phase ---------------------------------------------------
 
-    results = Results()
-    products = products_of(args.source)
-    win64, linux = args.win64.resolve(), args.linux.resolve()
-    work = Path(tempfile.mkdtemp(prefix="quorvel-wine-"))
+class Run:
+    """What the phases share: the builds, the products, the Wine prefix and what earlier phases saw."""
 
-    # 1. The files.
-    for p in products:
+    def __init__(self, args):
+        self.results = Results()
+        self.source = args.source.resolve()
+        self.win64 = args.win64.resolve()
+        self.win32 = args.win32.resolve() if args.win32 else None
+        self.linux = args.linux.resolve()
+        self.deliverables = args.deliverables.resolve() if args.deliverables else None
+        self.products = products_of(self.win64)
+        self.by_name = {p["name"]: p for p in self.products if not p["target"].endswith("_x86")}
+        self.work = Path(tempfile.mkdtemp(prefix="quorvel-wine-"))
+        self.probe = self.win64 / "quorvel-plugin-probe.exe"
+        self.panel_probe = self.win64 / "quorvel-panel-probe.exe"
+        self.linux_probe = self.linux / "tests" / "windows" / "quorvel-plugin-probe"
+        self.released = self.work / "released"
+        self.released.write_text("")
+        self.base_sizes = {}
+        self.wine = None
+        self.roaming = None
+        self.maker = None
+
+    def dll(self, product, fmt):
+        return plugin_file(self.win64, product["target"], fmt, True)
+
+    def settings_file(self, product):
+        if product["name"] in MAKER_FOLDER_PRODUCTS:
+            return self.maker / "Settings.txt"
+        return self.maker / product["name"] / "Settings.txt"
+
+
+def check_files(run):
+    """Every DLL's format, exports, imports and version resource."""
+    for p in run.products:
         for fmt in p["formats"]:
-            check_dll_file(results, "x86_64-w64-mingw32-objdump", plugin_file(win64, p["target"], fmt, True), fmt, p, 64)
-    if args.win32:
-        for p in products:
+            check_dll_file(run.results, "x86_64-w64-mingw32-objdump", run.dll(p, fmt), fmt, p, 64)
+    if run.win32:
+        for p in run.products:
             if p["target"].endswith("_x86"):
                 for fmt in p["formats"]:
-                    check_dll_file(results, "i686-w64-mingw32-objdump",
-                                   plugin_file(args.win32.resolve(), p["target"], fmt, True, 32), fmt, p, 32)
+                    check_dll_file(run.results, "i686-w64-mingw32-objdump",
+                                   plugin_file(run.win32, p["target"], fmt, True, 32), fmt, p, 32)
 
-    # 2. Under Wine, in a fresh prefix.
-    wine = Wine(work / "prefix")
-    wine.boot()
-    roaming = wine.roaming()
-    maker = roaming / "Quorvel"
-    probe = win64 / "quorvel-plugin-probe.exe"
-    panel_probe = win64 / "quorvel-panel-probe.exe"
-    linux_probe = linux / "tests" / "windows" / "quorvel-plugin-probe"
-    released = work / "released"
-    released.write_text("")
-    base_sizes = {}
 
-    def settings_file(product):
-        return maker / "Settings.txt" if product["name"] in MAKER_FOLDER_PRODUCTS else maker / product["name"] / "Settings.txt"
+def boot_wine(run):
+    """A fresh Wine prefix."""
+    run.wine = Wine(run.work / "prefix")
+    run.wine.boot()
+    run.roaming = run.wine.roaming()
+    run.maker = run.roaming / "Quorvel"
 
-    for p in products:
+
+def state_from_linux(run, p, fmt):
+    """A state with new values saved by the Linux build of the same product and format, or None."""
+    results, work = run.results, run.work
+    linux_file = plugin_file(run.linux, p["target"], fmt, False)
+    if not (run.linux_probe.is_file() and linux_file.exists()):
+        results.check(f"{p['target']} {fmt}: Linux build present for the state round trip", False,
+                      f"{run.linux_probe} / {linux_file}")
+        return None
+    fresh = work / f"{p['target']}-{fmt}-fresh.state"
+    made = work / f"{p['target']}-{fmt}-values.doc"
+    linux_state = work / f"{p['target']}-{fmt}-linux.state"
+    run_linux(run.linux_probe, fmt, linux_file, "--save-state", fresh)
+    doc = document_in(fresh.read_bytes()) if fresh.is_file() else None
+    if doc:
+        made.write_bytes(document_with_new_values(doc))
+        run_linux(run.linux_probe, fmt, linux_file, "--load-state", made, "--save-state", linux_state)
+    if not results.check(f"{p['target']} {fmt}: the Linux build saved a state with new values",
+                         linux_state.is_file() and document_in(linux_state.read_bytes()) not in (None, doc)):
+        return None
+    return linux_state
+
+
+def check_plugin_under_wine(run, p, fmt):
+    """One DLL in the probe: identity, audio, editor, settings file, state to and from the Linux build."""
+    results, work, maker = run.results, run.work, run.maker
+    dll = run.dll(p, fmt)
+    label = f"{p['target']} {fmt} under Wine"
+    if not dll.is_file():
+        return
+
+    linux_state = state_from_linux(run, p, fmt)
+
+    if maker.exists():
+        shutil.rmtree(maker)
+    windows_state = work / f"{p['target']}-{fmt}-windows.state"
+    state_args = ["--load-state", linux_state] if linux_state else []
+    facts = run.wine.run(run.probe, fmt, dll, "--describe", "--audio", *state_args,
+                         "--save-state", windows_state, "--editor", run.released)
+
+    if not results.check(f"{label}: loads", facts.get("load") == "ok", facts["output"][-400:]):
+        return
+    check_identity(results, label, fmt, p, facts)
+    results.check(f"{label}: audio 1/1 and 2/2 pass unchanged",
+                  facts.get("audio 1/1") == "unchanged" and facts.get("audio 2/2") == "unchanged",
+                  f"{facts.get('audio 1/1')} {facts.get('audio 2/2')}")
+    size = parse_size(facts.get("editor size"))
+    results.check(f"{label}: editor opens and closes",
+                  size is not None and size[0] > 0 and facts.get("editor") == "closed", facts.get("editor size"))
+    results.check(f"{label}: unloads", facts.get("unloaded") == "yes" and facts["exit"] == 0,
+                  f"exit {facts['exit']}")
+    if size:
+        run.base_sizes.setdefault(p["name"], size)
+        results.check(f"{label}: editor at the base size without a settings file",
+                      size == run.base_sizes[p["name"]], f"{size} vs {run.base_sizes[p['name']]}")
+
+    sf = run.settings_file(p)
+    folder_made = maker.is_dir() and (p["name"] in MAKER_FOLDER_PRODUCTS or (maker / p["name"]).is_dir())
+    results.check(f"{label}: settings folder made in the prefix's roaming folder", folder_made, str(sf.parent))
+    if p["name"] in READ_ONLY_SETTINGS:
+        results.check(f"{label}: writes no settings file", not sf.exists())
+    else:
+        results.check(f"{label}: settings file holds exactly \"0\"",
+                      sf.is_file() and sf.read_bytes() == b"0", repr(sf.read_bytes()) if sf.is_file() else "missing")
+
+    if linux_state:
+        w = windows_state.read_bytes() if windows_state.is_file() else b""
+        results.check(f"{label}: state saved by the Linux build loads and saves back unchanged",
+                      w == linux_state.read_bytes(), f"{len(w)} bytes vs {linux_state.stat().st_size}")
+        back = work / f"{p['target']}-{fmt}-back.state"
+        run_linux(run.linux_probe, fmt, plugin_file(run.linux, p["target"], fmt, False),
+                  "--load-state", windows_state, "--save-state", back)
+        results.check(f"{p['target']} {fmt}: state saved under Wine loads in the Linux build",
+                      back.is_file() and back.read_bytes() == linux_state.read_bytes())
+
+
+def check_plugins_under_wine(run):
+    for p in run.products:
         for fmt in p["formats"]:
-            dll = plugin_file(win64, p["target"], fmt, True)
-            label = f"{p['target']} {fmt} under Wine"
-            if not dll.is_file():
-                continue
+            check_plugin_under_wine(run, p, fmt)
 
-            # State from the Linux build of the same product and format.
-            linux_file = plugin_file(linux, p["target"], fmt, False)
-            linux_state = None
-            if linux_probe.is_file() and linux_file.exists():
-                fresh = work / f"{p['target']}-{fmt}-fresh.state"
-                made = work / f"{p['target']}-{fmt}-values.doc"
-                linux_state = work / f"{p['target']}-{fmt}-linux.state"
-                run_linux(linux_probe, fmt, linux_file, "--save-state", fresh)
-                doc = document_in(fresh.read_bytes()) if fresh.is_file() else None
-                if doc:
-                    made.write_bytes(document_with_new_values(doc))
-                    run_linux(linux_probe, fmt, linux_file, "--load-state", made, "--save-state", linux_state)
-                if not results.check(f"{p['target']} {fmt}: the Linux build saved a state with new values",
-                                     linux_state.is_file() and document_in(linux_state.read_bytes()) not in (None, doc)):
-                    linux_state = None
-            else:
-                results.check(f"{p['target']} {fmt}: Linux build present for the state round trip", False,
-                              f"{linux_probe} / {linux_file}")
 
-            if maker.exists():
-                shutil.rmtree(maker)
-            windows_state = work / f"{p['target']}-{fmt}-windows.state"
-            state_args = ["--load-state", linux_state] if linux_state else []
-            facts = wine.run(probe, fmt, dll, "--describe", "--audio", *state_args,
-                             "--save-state", windows_state, "--editor", released)
+def check_settings_at_m(run):
+    """The settings file at "M", with a photograph of the real window."""
+    if "Velmora" not in run.by_name or "Velmora" not in run.base_sizes:
+        return
+    results = run.results
+    p = run.by_name["Velmora"]
+    sf = run.settings_file(p)
+    sf.parent.mkdir(parents=True, exist_ok=True)
+    sf.write_bytes(b"0.5")
+    shot = run.win64 / "velmora-editor-M.png"
+    hold = run.work / "release-M"
+    shot.unlink(missing_ok=True)
 
-            if not results.check(f"{label}: loads", facts.get("load") == "ok", facts["output"][-400:]):
-                continue
-            check_identity(results, label, fmt, p, facts)
-            results.check(f"{label}: audio 1/1 and 2/2 pass unchanged",
-                          facts.get("audio 1/1") == "unchanged" and facts.get("audio 2/2") == "unchanged",
-                          f"{facts.get('audio 1/1')} {facts.get('audio 2/2')}")
-            size = parse_size(facts.get("editor size"))
-            results.check(f"{label}: editor opens and closes",
-                          size is not None and size[0] > 0 and facts.get("editor") == "closed", facts.get("editor size"))
-            results.check(f"{label}: unloads", facts.get("unloaded") == "yes" and facts["exit"] == 0,
-                          f"exit {facts['exit']}")
-            if size:
-                base_sizes.setdefault(p["name"], size)
-                results.check(f"{label}: editor at the base size without a settings file",
-                              size == base_sizes[p["name"]], f"{size} vs {base_sizes[p['name']]}")
+    def photograph(key, value):
+        if key == "editor shown":
+            m = re.match(r"(-?\d+),(-?\d+) (\d+)x(\d+)", value)
+            if m:
+                x, y, w, h = m.groups()
+                subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", str(shot)],
+                               capture_output=True)
+            hold.write_text("")
 
-            sf = settings_file(p)
-            folder_made = maker.is_dir() and (p["name"] in MAKER_FOLDER_PRODUCTS or (maker / p["name"]).is_dir())
-            results.check(f"{label}: settings folder made in the prefix's roaming folder", folder_made, str(sf.parent))
-            if p["name"] in READ_ONLY_SETTINGS:
-                results.check(f"{label}: writes no settings file", not sf.exists())
-            else:
-                results.check(f"{label}: settings file holds exactly \"0\"",
-                              sf.is_file() and sf.read_bytes() == b"0", repr(sf.read_bytes()) if sf.is_file() else "missing")
+    facts = run_collecting(run.wine.start(run.probe, "VST3", run.dll(p, "VST3"), "--editor", hold), photograph)
+    expected = scaled_size(run.base_sizes["Velmora"], 0.5)
+    results.check("Velmora VST3 under Wine: a settings file holding 0.5 opens the editor at M",
+                  parse_size(facts.get("editor size")) == expected, f"{facts.get('editor size')} vs {expected}")
+    results.check("Velmora VST3 under Wine: the layout writes back exactly \"0.5\"",
+                  sf.is_file() and sf.read_bytes() == b"0.5", repr(sf.read_bytes()) if sf.is_file() else "missing")
+    colours = subprocess.run(["identify", "-format", "%k", str(shot)], capture_output=True, text=True).stdout
+    results.check(f"Velmora VST3 under Wine: screenshot at M ({shot}) shows the panel",
+                  shot.is_file() and colours.isdigit() and int(colours) > 64, f"{colours} colours")
 
-            if linux_state:
-                w = windows_state.read_bytes() if windows_state.is_file() else b""
-                results.check(f"{label}: state saved by the Linux build loads and saves back unchanged",
-                              w == linux_state.read_bytes(), f"{len(w)} bytes vs {linux_state.stat().st_size}")
-                back = work / f"{p['target']}-{fmt}-back.state"
-                run_linux(linux_probe, fmt, linux_file, "--load-state", windows_state, "--save-state", back)
-                results.check(f"{p['target']} {fmt}: state saved under Wine loads in the Linux build",
-                              back.is_file() and back.read_bytes() == linux_state.read_bytes())
 
-    check_hostile_states(results, wine, args.source.resolve(), win64, products, work)
-    if args.deliverables:
-        check_deliverables(results, args.deliverables.resolve(), products, wine, probe)
+def check_shared_settings_file(run):
+    """The file Orbanth2 writes in the maker folder and Falder reads."""
+    if not {"Orbanth2", "Falder"} <= set(run.base_sizes):
+        return
+    results = run.results
+    shared = run.maker / "Settings.txt"
+    run.maker.mkdir(parents=True, exist_ok=True)
+    shared.write_bytes(b"0.25 and more")
+    facts = run.wine.run(run.probe, "VST3", run.dll(run.by_name["Orbanth2"], "VST3"), "--editor", run.released)
+    results.check("Orbanth2 under Wine: reads Quorvel\\Settings.txt",
+                  parse_size(facts.get("editor size")) == scaled_size(run.base_sizes["Orbanth2"], 0.25),
+                  facts.get("editor size"))
+    results.check("Orbanth2 under Wine: writes exactly \"0.25\" to Quorvel\\Settings.txt",
+                  shared.read_bytes() == b"0.25", repr(shared.read_bytes()))
+    before = shared.stat().st_mtime_ns
+    facts = run.wine.run(run.probe, "VST3", run.dll(run.by_name["Falder"], "VST3"), "--editor", run.released)
+    results.check("Falder under Wine: opens at the size Orbanth2 wrote",
+                  parse_size(facts.get("editor size")) == scaled_size(run.base_sizes["Falder"], 0.25),
+                  facts.get("editor size"))
+    results.check("Falder under Wine: leaves the shared file as it was",
+                  shared.read_bytes() == b"0.25" and shared.stat().st_mtime_ns == before)
 
-    # 3. The settings file at "M", with a photograph of the real window.
-    by_name = {p["name"]: p for p in products if not p["target"].endswith("_x86")}
-    if "Velmora" in by_name and "Velmora" in base_sizes:
-        p = by_name["Velmora"]
-        sf = settings_file(p)
-        sf.parent.mkdir(parents=True, exist_ok=True)
-        sf.write_bytes(b"0.5")
-        shot = win64 / "velmora-editor-M.png"
-        hold = work / "release-M"
-        shot.unlink(missing_ok=True)
 
-        def photograph(key, value):
-            if key == "editor shown":
-                m = re.match(r"(-?\d+),(-?\d+) (\d+)x(\d+)", value)
-                if m:
-                    x, y, w, h = m.groups()
-                    subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", str(shot)],
-                                   capture_output=True)
-                hold.write_text("")
-
-        facts = run_collecting(wine.start(probe, "VST3", plugin_file(win64, p["target"], "VST3", True), "--editor", hold),
-                               photograph)
-        expected = scaled_size(base_sizes["Velmora"], 0.5)
-        results.check("Velmora VST3 under Wine: a settings file holding 0.5 opens the editor at M",
-                      parse_size(facts.get("editor size")) == expected, f"{facts.get('editor size')} vs {expected}")
-        results.check("Velmora VST3 under Wine: the layout writes back exactly \"0.5\"",
-                      sf.is_file() and sf.read_bytes() == b"0.5", repr(sf.read_bytes()) if sf.is_file() else "missing")
-        colours = subprocess.run(["identify", "-format", "%k", str(shot)], capture_output=True, text=True).stdout
-        results.check(f"Velmora VST3 under Wine: screenshot at M ({shot}) shows the panel",
-                      shot.is_file() and colours.isdigit() and int(colours) > 64, f"{colours} colours")
-
-    # 4. The file Orbanth2 writes in the maker folder and Falder reads.
-    if {"Orbanth2", "Falder"} <= set(base_sizes):
-        shared = maker / "Settings.txt"
-        maker.mkdir(parents=True, exist_ok=True)
-        shared.write_bytes(b"0.25 and more")
-        orb = by_name["Orbanth2"]
-        facts = wine.run(probe, "VST3", plugin_file(win64, orb["target"], "VST3", True), "--editor", released)
-        results.check("Orbanth2 under Wine: reads Quorvel\\Settings.txt",
-                      parse_size(facts.get("editor size")) == scaled_size(base_sizes["Orbanth2"], 0.25),
-                      facts.get("editor size"))
-        results.check("Orbanth2 under Wine: writes exactly \"0.25\" to Quorvel\\Settings.txt",
-                      shared.read_bytes() == b"0.25", repr(shared.read_bytes()))
-        before = shared.stat().st_mtime_ns
-        fal = by_name["Falder"]
-        facts = wine.run(probe, "VST3", plugin_file(win64, fal["target"], "VST3", True), "--editor", released)
-        results.check("Falder under Wine: opens at the size Orbanth2 wrote",
-                      parse_size(facts.get("editor size")) == scaled_size(base_sizes["Falder"], 0.25),
-                      facts.get("editor size"))
-        results.check("Falder under Wine: leaves the shared file as it was",
-                      shared.read_bytes() == b"0.25" and shared.stat().st_mtime_ns == before)
-
-    # 5. The platform layer of the panel code.
+def check_platform_layer(run):
+    """The platform layer of the panel code: folders, worker threads, image libraries, unloading."""
+    results, wine, panel_probe = run.results, run.wine, run.panel_probe
     facts = wine.run(panel_probe, "settings-folder")
-    expected = "C:\\users\\" + roaming.parent.parent.name + "\\AppData\\Roaming"
+    expected = "C:\\users\\" + run.roaming.parent.parent.name + "\\AppData\\Roaming"
     results.check("SHGetFolderPathA(CSIDL_APPDATA) under Wine: the prefix's roaming folder",
                   facts.get("roaming folder") == expected, facts.get("roaming folder"))
     results.check("PathAppendA joins: an empty element changes nothing",
@@ -601,6 +614,10 @@ def main():
                   and facts.get("library mapped after FreeLibrary with a worker running") == "yes"
                   and facts.get("worker finished") == "yes" and facts["exit"] == 0, facts["output"])
 
+
+def check_update_check(run):
+    """The update check through WinINet against a server on the loopback address."""
+    results, wine, panel_probe = run.results, run.wine, run.panel_probe
     server = UpdateServer()
     root = f"http://127.0.0.1:{server.port}"
     cases = [
@@ -626,31 +643,77 @@ def main():
                   str(server.requests))
     server.close()
 
-    # 6. A user name outside ASCII: the shell answers in the ANSI code page, the
-    #    files are reached by their UTF-8 names. Last: it moves the roaming folder.
-    if "Velmora" in by_name:
-        roaming_name = "C:\\users\\Zo\u00eb\\AppData\\Roaming"
-        reg = ("Windows Registry Editor Version 5.00\r\n\r\n"
-               + "".join(f"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\{key}]\r\n"
-                         f'"AppData"="{roaming_name.replace(chr(92), chr(92) * 2)}"\r\n\r\n'
-                         for key in ("User Shell Folders", "Shell Folders")))
-        reg_file = work / "roaming.reg"
-        reg_file.write_bytes(b"\xff\xfe" + reg.encode("utf-16-le"))
-        wine.run("regedit", "/S", "Z:" + str(reg_file).replace("/", "\\"))
-        wine.wait()
-        facts = wine.run(panel_probe, "settings-folder")
-        results.check("SHGetFolderPathA with a user name outside ASCII: the folder as UTF-8",
-                      facts.get("roaming folder") == roaming_name, facts.get("roaming folder"))
-        p = by_name["Velmora"]
-        wine.run(probe, "VST3", plugin_file(win64, p["target"], "VST3", True), "--editor", released)
-        sf = wine.prefix / "drive_c" / "users" / "Zo\u00eb" / "AppData" / "Roaming" / "Quorvel" / "Velmora" / "Settings.txt"
-        results.check("Velmora VST3 under Wine: the settings file under a user name outside ASCII",
-                      sf.is_file() and sf.read_bytes() == b"0", str(sf))
 
+def check_user_name_outside_ascii(run):
+    """A user name outside ASCII: the shell answers in the ANSI code page, the files are
+    reached by their UTF-8 names. It moves the roaming folder, so it runs last."""
+    if "Velmora" not in run.by_name:
+        return
+    results, wine = run.results, run.wine
+    roaming_name = "C:\\users\\Zo\u00eb\\AppData\\Roaming"
+    reg = ("Windows Registry Editor Version 5.00\r\n\r\n"
+           + "".join(f"[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\{key}]\r\n"
+                     f'"AppData"="{roaming_name.replace(chr(92), chr(92) * 2)}"\r\n\r\n'
+                     for key in ("User Shell Folders", "Shell Folders")))
+    reg_file = run.work / "roaming.reg"
+    reg_file.write_bytes(b"\xff\xfe" + reg.encode("utf-16-le"))
+    wine.run("regedit", "/S", "Z:" + str(reg_file).replace("/", "\\"))
     wine.wait()
-    shutil.rmtree(work, ignore_errors=True)
-    print(f"{results.passed} passed, {results.failed} failed")
-    return 0 if results.failed == 0 else 1
+    facts = wine.run(run.panel_probe, "settings-folder")
+    results.check("SHGetFolderPathA with a user name outside ASCII: the folder as UTF-8",
+                  facts.get("roaming folder") == roaming_name, facts.get("roaming folder"))
+    wine.run(run.probe, "VST3", run.dll(run.by_name["Velmora"], "VST3"), "--editor", run.released)
+    sf = wine.prefix / "drive_c" / "users" / "Zo\u00eb" / "AppData" / "Roaming" / "Quorvel" / "Velmora" / "Settings.txt"
+    results.check("Velmora VST3 under Wine: the settings file under a user name outside ASCII",
+                  sf.is_file() and sf.read_bytes() == b"0", str(sf))
+
+
+# In order: later phases use the sizes the plug-in phase saw, and the last one moves
+# the roaming folder.
+PHASES = [
+    check_files,
+    boot_wine,
+    check_plugins_under_wine,
+    check_hostile_states,
+    check_deliverables,
+    check_settings_at_m,
+    check_shared_settings_file,
+    check_platform_layer,
+    check_update_check,
+    check_user_name_outside_ascii,
+]
+
+
+def list_targets(args):
+    """The plug-in format targets of every product, from the manifest of the first build folder given."""
+    builds = [b for b in (args.win32, args.win64, args.linux) if b]
+    if not builds:
+        sys.exit("--list-targets: name a configured build folder (--win64, --win32 or --linux)")
+    print(" ".join(f"{p['target']}_{fmt}" for p in products_of(builds[0]) for fmt in p["formats"]))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", type=Path, required=True)
+    parser.add_argument("--win64", type=Path)
+    parser.add_argument("--win32", type=Path)
+    parser.add_argument("--linux", type=Path)
+    parser.add_argument("--deliverables", type=Path, help="the folder of the shipped files, checked too")
+    parser.add_argument("--list-targets", action="store_true",
+                        help="print the plug-in format targets of every product and stop")
+    args = parser.parse_args()
+    if args.list_targets:
+        list_targets(args)
+        return 0
+
+    run = Run(args)
+    for phase in PHASES:
+        phase(run)
+
+    run.wine.wait()
+    shutil.rmtree(run.work, ignore_errors=True)
+    print(f"{run.results.passed} passed, {run.results.failed} failed")
+    return 0 if run.results.failed == 0 else 1
 
 
 if __name__ == "__main__":

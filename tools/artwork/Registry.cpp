@@ -1,30 +1,10 @@
 #include "Artwork.h"
-
-// A product whose table is not there yet simply has no entry.
-#if __has_include("VelmoraPanel.h")
- #include "VelmoraPanel.h"
- #define HAVE_VELMORA 1
-#endif
-#if __has_include("DroskPanel.h")
- #include "DroskPanel.h"
- #define HAVE_DROSK 1
-#endif
-#if __has_include("SaffelPanel.h")
- #include "SaffelPanel.h"
- #define HAVE_SAFFEL 1
-#endif
-#if __has_include("Orbanth2Panel.h")
- #include "Orbanth2Panel.h"
- #define HAVE_ORBANTH2 1
-#endif
-#if __has_include("YstelPanel.h")
- #include "YstelPanel.h"
- #define HAVE_YSTEL 1
-#endif
-#if __has_include("FalderPanel.h")
- #include "FalderPanel.h"
- #define HAVE_FALDER 1
-#endif
+#include "DroskPanel.h"
+#include "FalderPanel.h"
+#include "Orbanth2Panel.h"
+#include "SaffelPanel.h"
+#include "VelmoraPanel.h"
+#include "YstelPanel.h"
 
 namespace artwork
 {
@@ -49,45 +29,33 @@ namespace artwork
     const std::vector<ProductArt>& products()
     {
         static const std::vector<ProductArt> list {
-           #if HAVE_VELMORA
             { "velmora", "VELMORA", velmoraPanelTable, velmoraKnobStrips, "VelmoraPanel.jpg", 1600, 292, false,
               {},
               { PanelStyle::brushed, Colour (0xffb9bcbf), Colour (0xff17181a), Colour (0xff7a1f1b),
                 Colour (0xff2a2b2e), "DUAL PROGRAM EQUALIZER" } },
-           #endif
-           #if HAVE_DROSK
             { "drosk", "DROSK", droskPanelTable, droskKnobStrips, "DroskPanel.jpg", 1600, 438, false,
               {},
               { PanelStyle::brushed, Colour (0xff2b2c2f), Colour (0xffe8e6df), Colour (0xffd9a441),
                 Colour (0xffa9abae), "STEREO COMPRESSOR" } },
-           #endif
-           #if HAVE_SAFFEL
             { "saffel", "SAFFEL", saffelPanelTable, saffelKnobStrips, "SaffelPanel.jpg", 1600, 292, false,
               {},
               { PanelStyle::painted, Colour (0xffd9cfb8), Colour (0xff2e241b), Colour (0xff5b2a1c),
                 Colour (0xff3a3430), "EQUALIZER  COMPRESSOR" } },
-           #endif
-           #if HAVE_ORBANTH2
             { "orbanth2", "ORBANTH 2", orbanth2PanelTable, orbanth2KnobStrips, "Orbanth2Panel.jpg", 1600, 292, false,
               {},
               { PanelStyle::painted, Colour (0xff1f3550), Colour (0xffe9ecef), Colour (0xffe0b050),
                 Colour (0xffb5b8bc), "DYNAMICS PROCESSOR" } },
-           #endif
-           #if HAVE_YSTEL
             // Its own strip.
             { "ystel", "YSTEL", ystelPanelTable, ystelKnobStrips, "YstelPanel.jpg", 1600, 292, false,
               { { "YstelKnob6.png", 124, 6, StripFile::knob } },
               { PanelStyle::brushed, Colour (0xffc9b68f), Colour (0xff1d1a15), Colour (0xff1d1a15),
                 Colour (0xff2b2824), "INPUT STAGE" } },
-           #endif
-           #if HAVE_FALDER
             // One row more than twice the base height.
             { "falder", "FALDER", falderPanelTable, falderKnobStrips, "FalderPanel.jpg", 1600, 439, true,
               { { "FalderKnob7.png", 250, 7, StripFile::knob } },
               { PanelStyle::painted, Colour (0xff5d6866), Colour (0xfff1efe8), Colour (0xffe8c66a),
                 Colour (0xffb0b3b6), "CHANNEL STRIP" },
               { { "Phasendrehung", "PHASE" } } },
-           #endif
         };
         return list;
     }

@@ -32,7 +32,7 @@ phase "32-bit build"
 # 32-bit: the plug-in targets that exist only as 32-bit builds (named *_x86).
 quorvel_configure build-win32 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-i686.cmake -DQUORVEL_BUILD_TESTS=OFF >/dev/null
-x86_targets=($(python3 tests/windows/wine_tests.py --source . --list-targets | tr ' ' '\n' | grep '_x86_' || true))
+x86_targets=($(python3 tests/windows/wine_tests.py --source . --win32 build-win32 --list-targets | tr ' ' '\n' | grep '_x86_' || true))
 if [ ${#x86_targets[@]} -gt 0 ]; then
     cmake --build build-win32 --target "${x86_targets[@]}"
 fi
@@ -44,7 +44,7 @@ linux="${QUORVEL_LINUX_BUILD:-build}"
 if [ ! -f "$linux/build.ninja" ] || ! quorvel_made_here "$linux"; then
     quorvel_configure "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-linux_targets=($(python3 tests/windows/wine_tests.py --source . --list-targets))
+linux_targets=($(python3 tests/windows/wine_tests.py --source . --win64 build-win64 --list-targets))
 cmake --build "$linux" --target quorvel-plugin-probe "${linux_targets[@]}"
 
 phase "the shipped files"
@@ -53,7 +53,7 @@ phase "the shipped files"
 deliverables=build-win64/deliverables
 rm -rf "$deliverables"
 mkdir -p "$deliverables"
-for target_format in $(python3 tests/windows/wine_tests.py --source . --list-targets); do
+for target_format in $(python3 tests/windows/wine_tests.py --source . --win64 build-win64 --list-targets); do
     target="${target_format%_*}"
     case "${target_format##*_}" in
         VST3) file="VST3/$target.vst3/Contents/x86_64-win/$target.vst3" name="$target.vst3" ;;
