@@ -1,10 +1,7 @@
 # The programs the Wine tests run (tools/windows/run-windows-tests.sh). The plug-in
 # probe is built for both platforms, so that state can travel between the Linux
-# and the Windows builds; the panel probe only for Windows.
-if(TARGET quorvel-plugin-probe)
-    return()
-endif()
-
+# and the Windows builds; the panel probe only for Windows. Included by tests/windows,
+# or by the cross build's QUORVEL_WINDOWS_PROBES option (that build has no tests/).
 add_executable(quorvel-plugin-probe "${CMAKE_CURRENT_LIST_DIR}/PluginProbe.cpp")
 target_link_libraries(quorvel-plugin-probe PRIVATE quorvel_juce_host quorvel_aax_loader)
 target_include_directories(quorvel-plugin-probe PRIVATE
