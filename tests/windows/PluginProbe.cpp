@@ -19,6 +19,7 @@
  #include <X11/Xlib.h>
 #endif
 
+#include <functional>
 #include <iostream>
 
 namespace
@@ -315,6 +316,66 @@ namespace
         return true;
     }
 
+    // What the options do with one loaded plug-in, by its format.
+    struct ProbeActions
+    {
+        std::function<void()> describe;
+        std::function<bool (int channels)> passAudio;
+        std::function<bool (const juce::MemoryBlock&)> loadState;
+        std::function<bool (juce::MemoryBlock&)> saveState;
+        std::function<bool (const juce::File& releaseFile)> showEditor;
+    };
+
+    // The options after the file, in their order: 0 when each did its part, 1 when
+    // one failed, 64 at an option it does not know.
+    int runOptions (const juce::StringArray& args, const ProbeActions& actions)
+    {
+        bool ok = true;
+        for (int i = 2; i < args.size(); ++i)
+        {
+            const auto& a = args[i];
+            const auto fileArgument = [&]
+            {
+                return juce::File::getCurrentWorkingDirectory().getChildFile (i + 1 < args.size() ? args[++i] : juce::String());
+            };
+
+            if (a == "--describe")
+            {
+                actions.describe();
+            }
+            else if (a == "--audio")
+            {
+                ok = actions.passAudio (1) && ok;
+                ok = actions.passAudio (2) && ok;
+            }
+            else if (a == "--load-state")
+            {
+                juce::MemoryBlock state;
+                const bool loaded = fileArgument().loadFileAsData (state) && actions.loadState (state);
+                print ("state loaded", loaded ? juce::String ((int) state.getSize()) + " bytes" : juce::String ("failed"));
+                ok = ok && loaded;
+            }
+            else if (a == "--save-state")
+            {
+                juce::MemoryBlock state;
+                const auto out = fileArgument();
+                const bool saved = actions.saveState (state) && out.replaceWithData (state.getData(), state.getSize());
+                print ("state saved", saved ? juce::String ((int) state.getSize()) + " bytes" : juce::String ("failed"));
+                ok = ok && saved;
+            }
+            else if (a == "--editor")
+            {
+                ok = actions.showEditor (fileArgument()) && ok;
+            }
+            else
+            {
+                std::cerr << "unknown option " << a << "\n";
+                return 64;
+            }
+        }
+        return ok ? 0 : 1;
+    }
+
     int runAax (const juce::File& file, const juce::StringArray& args)
     {
         std::string error;
@@ -329,71 +390,50 @@ namespace
         if (instance == nullptr)
             return print ("instance", "failed: " + juce::String (error)), 1;
 
-        bool ok = true;
-        for (int i = 2; i < args.size(); ++i)
+        ProbeActions actions;
+        actions.describe = [&]
         {
-            const auto& a = args[i];
-            const auto fileArgument = [&]
-            {
-                return juce::File::getCurrentWorkingDirectory().getChildFile (i + 1 < args.size() ? args[++i] : juce::String());
-            };
+            const auto& d = module->getDescription();
+            print ("effect identifier", d.effectIdentifier);
+            print ("effect names", joined (d.effectNames));
+            print ("package names", joined (d.packageNames));
+            print ("manufacturer", d.manufacturerName);
+            print ("package version", juce::String::toHexString ((int) d.packageVersion));
+            print ("manufacturer id", juce::String::toHexString ((int) d.manufacturerId).paddedLeft ('0', 8));
+            print ("product id", juce::String::toHexString ((int) d.productId).paddedLeft ('0', 8));
+            print ("category", juce::String ((int) d.category));
+            juce::StringArray components, parameters;
+            for (const auto& c : d.components)
+                components.add (stemText (c));
+            for (const auto& p : d.parameters)
+                parameters.add (juce::String::fromUTF8 (p.name.c_str()));
+            print ("components", components.joinIntoString (", "));
+            print ("parameters", parameters.joinIntoString (", "));
+        };
+        actions.passAudio = [&] (int channels) { return passAudio (*module, channels); };
+        actions.loadState = [&] (const juce::MemoryBlock& state)
+        {
+            return instance->loadChunk (state.getData(), state.getSize()) == QAAX_OK;
+        };
+        actions.saveState = [&] (juce::MemoryBlock& state)
+        {
+            std::vector<uint8_t> chunk;
+            if (instance->saveChunk (chunk) != QAAX_OK)
+                return false;
+            state.replaceAll (chunk.data(), chunk.size());
+            return true;
+        };
+        actions.showEditor = [&] (const juce::File& releaseFile) { return showEditor (*instance, releaseFile); };
 
-            if (a == "--describe")
-            {
-                const auto& d = module->getDescription();
-                print ("effect identifier", d.effectIdentifier);
-                print ("effect names", joined (d.effectNames));
-                print ("package names", joined (d.packageNames));
-                print ("manufacturer", d.manufacturerName);
-                print ("package version", juce::String::toHexString ((int) d.packageVersion));
-                print ("manufacturer id", juce::String::toHexString ((int) d.manufacturerId).paddedLeft ('0', 8));
-                print ("product id", juce::String::toHexString ((int) d.productId).paddedLeft ('0', 8));
-                print ("category", juce::String ((int) d.category));
-                juce::StringArray components, parameters;
-                for (const auto& c : d.components)
-                    components.add (stemText (c));
-                for (const auto& p : d.parameters)
-                    parameters.add (juce::String::fromUTF8 (p.name.c_str()));
-                print ("components", components.joinIntoString (", "));
-                print ("parameters", parameters.joinIntoString (", "));
-            }
-            else if (a == "--audio")
-            {
-                ok = passAudio (*module, 1) && ok;
-                ok = passAudio (*module, 2) && ok;
-            }
-            else if (a == "--load-state")
-            {
-                juce::MemoryBlock state;
-                const bool loaded = fileArgument().loadFileAsData (state)
-                                    && instance->loadChunk (state.getData(), state.getSize()) == QAAX_OK;
-                print ("state loaded", loaded ? juce::String ((int) state.getSize()) + " bytes" : juce::String ("failed"));
-                ok = ok && loaded;
-            }
-            else if (a == "--save-state")
-            {
-                std::vector<uint8_t> chunk;
-                const auto out = fileArgument();
-                const bool saved = instance->saveChunk (chunk) == QAAX_OK && out.replaceWithData (chunk.data(), chunk.size());
-                print ("state saved", saved ? juce::String ((int) chunk.size()) + " bytes" : juce::String ("failed"));
-                ok = ok && saved;
-            }
-            else if (a == "--editor")
-            {
-                ok = showEditor (*instance, fileArgument()) && ok;
-            }
-            else
-            {
-                std::cerr << "unknown option " << a << "\n";
-                return 64;
-            }
-        }
+        const int result = runOptions (args, actions);
+        if (result == 64)
+            return result;
 
         instance.reset();
         print ("can unload", module->canUnloadNow() ? "yes" : "no");
         module.reset();
         print ("unloaded", "yes");
-        return ok ? 0 : 1;
+        return result;
     }
 
    #if JUCE_LINUX
@@ -426,7 +466,7 @@ int main (int argc, char** argv)
     if (args[0] == "AAX")
         return runAax (file, args);
 
-    bool ok = true;
+    int result = 0;
     {
         std::unique_ptr<juce::AudioPluginFormat> format;
         if (vst3)
@@ -446,75 +486,46 @@ int main (int argc, char** argv)
             return print ("load", "failed: " + error), 1;
         print ("load", "ok");
 
-        for (int i = 2; i < args.size(); ++i)
+        ProbeActions actions;
+        actions.describe = [&]
         {
-            const auto& a = args[i];
-            const auto fileArgument = [&]
+            print ("name", d.name);
+            print ("descriptive name", d.descriptiveName);
+            print ("manufacturer", d.manufacturerName);
+            print ("version", d.version);
+            print ("category", d.category);
+            print ("unique id", juce::String::toHexString (d.uniqueId).paddedLeft ('0', 8));
+            print ("channels", juce::String (d.numInputChannels) + "/" + juce::String (d.numOutputChannels));
+            print ("instrument", d.isInstrument ? "yes" : "no");
+            print ("programs", juce::String (plugin->getNumPrograms()));
+            print ("parameters", juce::String (plugin->getParameters().size()));
+            print ("midi", juce::String (plugin->acceptsMidi() ? "in " : "") + (plugin->producesMidi() ? "out" : "none"));
+            print ("has editor", plugin->hasEditor() ? "yes" : "no");
+            if (vst3)
+                describeFactory (file);
+            else if (auto* effect = static_cast<AEffect*> (plugin->getPlatformSpecificData()))
             {
-                return juce::File::getCurrentWorkingDirectory().getChildFile (i + 1 < args.size() ? args[++i] : juce::String());
-            };
+                // The effect as the VST 2.4 host interface carries it.
+                print ("effect unique id", juce::String::toHexString ((int) effect->uniqueID).paddedLeft ('0', 8));
+                print ("effect version", juce::String::toHexString ((int) effect->version));
+                print ("effect programs", juce::String ((int) effect->numPrograms));
+                print ("effect parameters", juce::String ((int) effect->numParams));
+                print ("effect channels", juce::String ((int) effect->numInputs) + "/" + juce::String ((int) effect->numOutputs));
+                print ("effect flags", juce::String::toHexString ((int) effect->flags));
+            }
+        };
+        actions.passAudio = [&] (int channels) { return passAudio (*plugin, channels); };
+        actions.loadState = [&] (const juce::MemoryBlock& state) { return loadState (*plugin, vst3, state); };
+        actions.saveState = [&] (juce::MemoryBlock& state) { return saveState (*plugin, vst3, state); };
+        actions.showEditor = [&] (const juce::File& releaseFile) { return showEditor (*plugin, releaseFile); };
 
-            if (a == "--describe")
-            {
-                print ("name", d.name);
-                print ("descriptive name", d.descriptiveName);
-                print ("manufacturer", d.manufacturerName);
-                print ("version", d.version);
-                print ("category", d.category);
-                print ("unique id", juce::String::toHexString (d.uniqueId).paddedLeft ('0', 8));
-                print ("channels", juce::String (d.numInputChannels) + "/" + juce::String (d.numOutputChannels));
-                print ("instrument", d.isInstrument ? "yes" : "no");
-                print ("programs", juce::String (plugin->getNumPrograms()));
-                print ("parameters", juce::String (plugin->getParameters().size()));
-                print ("midi", juce::String (plugin->acceptsMidi() ? "in " : "") + (plugin->producesMidi() ? "out" : "none"));
-                print ("has editor", plugin->hasEditor() ? "yes" : "no");
-                if (vst3)
-                    describeFactory (file);
-                else if (auto* effect = static_cast<AEffect*> (plugin->getPlatformSpecificData()))
-                {
-                    // The effect as the VST 2.4 host interface carries it.
-                    print ("effect unique id", juce::String::toHexString ((int) effect->uniqueID).paddedLeft ('0', 8));
-                    print ("effect version", juce::String::toHexString ((int) effect->version));
-                    print ("effect programs", juce::String ((int) effect->numPrograms));
-                    print ("effect parameters", juce::String ((int) effect->numParams));
-                    print ("effect channels", juce::String ((int) effect->numInputs) + "/" + juce::String ((int) effect->numOutputs));
-                    print ("effect flags", juce::String::toHexString ((int) effect->flags));
-                }
-            }
-            else if (a == "--audio")
-            {
-                ok = passAudio (*plugin, 1) && ok;
-                ok = passAudio (*plugin, 2) && ok;
-            }
-            else if (a == "--load-state")
-            {
-                juce::MemoryBlock state;
-                const bool loaded = fileArgument().loadFileAsData (state) && loadState (*plugin, vst3, state);
-                print ("state loaded", loaded ? juce::String ((int) state.getSize()) + " bytes" : juce::String ("failed"));
-                ok = ok && loaded;
-            }
-            else if (a == "--save-state")
-            {
-                juce::MemoryBlock state;
-                const auto out = fileArgument();
-                const bool saved = saveState (*plugin, vst3, state) && out.replaceWithData (state.getData(), state.getSize());
-                print ("state saved", saved ? juce::String ((int) state.getSize()) + " bytes" : juce::String ("failed"));
-                ok = ok && saved;
-            }
-            else if (a == "--editor")
-            {
-                ok = showEditor (*plugin, fileArgument()) && ok;
-            }
-            else
-            {
-                std::cerr << "unknown option " << a << "\n";
-                return 64;
-            }
-        }
+        result = runOptions (args, actions);
+        if (result == 64)
+            return result;
 
         plugin.reset();
         print ("unloaded", "yes");
     }
 
-    return ok ? 0 : 1;
+    return result;
 }
