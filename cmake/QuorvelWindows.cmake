@@ -19,7 +19,7 @@ get_filename_component(_zlib_include "${_zlib_include}/../include" ABSOLUTE)
 set(_image_libs "${CMAKE_BINARY_DIR}/image-libs")
 execute_process(
     COMMAND bash "${PROJECT_SOURCE_DIR}/tools/windows/build-image-libs.sh"
-            "${CMAKE_TOOLCHAIN_FILE}" "${_image_libs}" "${QUORVEL_ZLIB_STATIC}"
+            "${QUORVEL_TOOLCHAIN_FILE}" "${_image_libs}" "${QUORVEL_ZLIB_STATIC}"
     RESULT_VARIABLE _status)
 if(NOT _status EQUAL 0)
     message(FATAL_ERROR "The static libpng and libjpeg could not be built")

@@ -2,6 +2,9 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ${QUORVEL_MINGW_ARCH})
 set(QUORVEL_MINGW_TRIPLE ${QUORVEL_MINGW_ARCH}-w64-mingw32)
+# The toolchain file by its full path, for the image libraries' own build: a relative
+# CMAKE_TOOLCHAIN_FILE does not resolve when CMake re-runs inside the build folder.
+set(QUORVEL_TOOLCHAIN_FILE "${CMAKE_PARENT_LIST_FILE}")
 
 # The -posix compilers: std::thread and std::mutex need the POSIX thread model.
 set(CMAKE_C_COMPILER ${QUORVEL_MINGW_TRIPLE}-gcc-posix)
