@@ -1,4 +1,5 @@
-# Every product's table as its editor shows it, one row each.
+# Every product's table and film strips as its editor shows them, one row each, and
+# the update checks of the products that make a new update object per request.
 quorvel_add_test(product_table_tests DISPLAY
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/ProductTableTests.cpp"
     LIBRARIES product_test_support velmora_panel drosk_panel saffel_panel orbanth2_panel ystel_panel falder_panel
