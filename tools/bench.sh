@@ -82,7 +82,7 @@ fi
 quorvel_ccache "$source_dir"
 
 quorvel_configure "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" --target quorvel-bench-panel quorvel-bench-host
+cmake --build "$build" --target quorvel-bench-panel quorvel-bench-host >&2
 
 out="$build/bench-results.md"
 {

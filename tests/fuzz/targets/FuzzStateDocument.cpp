@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -138,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
 
-    constexpr size_t productCount = sizeof (productTables) / sizeof (productTables[0]);
+    constexpr size_t productCount = std::size (productTables);
     static std::vector<PanelLayout> layouts = []
     {
         std::vector<PanelLayout> all;
