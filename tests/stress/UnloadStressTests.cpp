@@ -98,7 +98,8 @@ TEST (UnloadStress, LibraryUnloadedWhileACheckWaitsLosesNothing)
         std::atomic<bool> handDone { false };
         std::string handTrouble;
         std::thread hand ([&, panel = screen.bounds (pluginWindow)] { handTrouble = searchForUpdateByHand (panel); handDone = true; });
-        pumpUntil ([&] { return handDone.load(); }, 60000);
+        if (! pumpUntil ([&] { return handDone.load(); }, 60000))
+            endProcessStuck ("editor " + std::to_string (i) + ": the hand asking for an update never finished");
         hand.join();
 
         if (! handTrouble.empty())
@@ -112,7 +113,8 @@ TEST (UnloadStress, LibraryUnloadedWhileACheckWaitsLosesNothing)
     stop = true;
     std::atomic<bool> joined { false };
     std::thread joiner ([&] { host.join(); joined = true; });
-    pumpUntil ([&] { return joined.load(); });
+    if (! pumpUntil ([&] { return joined.load(); }))
+        endProcessStuck ("the host thread's last state call never returned" + (trouble.empty() ? "" : " (" + trouble + ")"));
     joiner.join();
     ASSERT_TRUE (trouble.empty()) << trouble;
 

@@ -3,6 +3,8 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 bool pumpUntil (const std::function<bool()>& condition, int boundMilliseconds)
@@ -32,4 +34,13 @@ bool waitUntil (const std::function<bool()>& condition, int boundMilliseconds)
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
     return true;
+}
+
+void endProcessStuck (const std::string& where)
+{
+    std::fprintf (stdout, "\nstuck: %s\n", where.c_str());
+    std::fprintf (stderr, "\nstuck: %s\n", where.c_str());
+    std::fflush (stdout);
+    std::fflush (stderr);
+    std::_Exit (1);
 }

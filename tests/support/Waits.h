@@ -3,6 +3,7 @@
 // Bounded waits. The bound stands against a test hanging; it is never a speed
 // requirement.
 #include <functional>
+#include <string>
 
 // On the message thread: runs the message loop until the condition holds; false if
 // it never did within the bound.
@@ -11,3 +12,8 @@ void pumpFor (int milliseconds);
 
 // Off the message thread (or where nothing needs it pumped): sleeps between looks.
 bool waitUntil (const std::function<bool()>& condition, int boundMilliseconds = 30000);
+
+// Where no wait can be bounded (the message thread held in a loop a plug-in runs,
+// a thread that never returns to be joined): ends the process, saying where it
+// stopped, rather than leave it hanging in silence.
+[[noreturn]] void endProcessStuck (const std::string& where);

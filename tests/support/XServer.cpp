@@ -60,6 +60,12 @@ juce::Rectangle<int> XServer::bounds (Window w) const
     return { x, y, a.width, a.height };
 }
 
+bool XServer::isPopup (Window w) const
+{
+    XWindowAttributes a {};
+    return XGetWindowAttributes (display, w, &a) != 0 && a.override_redirect;
+}
+
 Window nativeWindow (const juce::Component& component)
 {
     auto* peer = component.getPeer();

@@ -27,6 +27,10 @@ public:
 
     juce::Rectangle<int> bounds (Window w) const;   // in screen coordinates
 
+    // A window no window manager handles (override-redirect): JUCE's menus, never
+    // a host's or an editor's window.
+    bool isPopup (Window w) const;
+
 private:
     Display* display;
 

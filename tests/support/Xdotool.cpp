@@ -3,6 +3,7 @@
 #include "Waits.h"
 #include "XServer.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 bool xdotool (const std::string& arguments)
@@ -28,7 +29,8 @@ Xdotool::~Xdotool()
 int Xdotool::run (const std::string& arguments)
 {
     Xdotool tool (arguments);
-    pumpUntil ([&] { return tool.isDone(); }, 60000);
+    if (! pumpUntil ([&] { return tool.isDone(); }, 60000))
+        endProcessStuck ("xdotool " + arguments + " never returned");
     return tool.exitCode();
 }
 
@@ -41,7 +43,36 @@ std::string pointerAt (juce::Point<int> screen)
 std::string searchForUpdateByHand (juce::Rectangle<int> panel)
 {
     XServer x;
-    const auto before = x.topLevel().size();
+    const auto before = x.topLevel();
+
+    // The menu is a pop-up window that was not on screen before the press: another
+    // window that shows meanwhile (a host window mapped late) is not taken for it.
+    const auto newMenu = [&]() -> Window
+    {
+        for (auto w : x.topLevel())
+            if (std::find (before.begin(), before.end(), w) == before.end() && x.isPopup (w))
+                return w;
+        return 0;
+    };
+
+    // A hand that gives up lets go of the button and presses Escape on a menu of
+    // its press (one may still open late), so the message thread leaves the
+    // menu's loop and the test can say what went wrong. A menu that stays up holds
+    // the message thread for good: then the process ends, saying so.
+    const auto giveUp = [&] (const std::string& trouble)
+    {
+        xdotool ("mouseup 3");
+        waitUntil ([&] { return newMenu() != 0; }, 3000);
+        for (int presses = 0; newMenu() != 0; ++presses)
+        {
+            if (presses == 10)
+                endProcessStuck ("the hand asking for an update: " + trouble
+                                 + "; its menu stays open and holds the message thread");
+            xdotool ("key Escape");
+            waitUntil ([&] { return newMenu() == 0; }, 1000);
+        }
+        return trouble;
+    };
 
     // Left of the switches; the listener reads the live button state, so the
     // button stays down meanwhile. The hand rests there a moment before it
@@ -51,17 +82,25 @@ std::string searchForUpdateByHand (juce::Rectangle<int> panel)
     // no component, so no editor hears it.
     if (! xdotool ("mousemove --sync " + std::to_string (panel.getX() + 30) + " "
                    + std::to_string (panel.getY() + 70) + " sleep 0.3 mousedown 3"))
-        return "xdotool failed";
-    if (! waitUntil ([&] { return x.topLevel().size() > before; }, 20000))
-        return "no menu opened";
+        return giveUp ("xdotool failed");
 
-    const auto menu = x.bounds (x.topLevel().back());
+    Window menuWindow = 0;
+    if (! waitUntil ([&] { return (menuWindow = newMenu()) != 0; }, 20000))
+        return giveUp ("no menu opened");
+
+    const auto menuShows = [&]
+    {
+        const auto now = x.topLevel();
+        return std::find (now.begin(), now.end(), menuWindow) != now.end();
+    };
+
+    const auto menu = x.bounds (menuWindow);
     const auto item = std::to_string (menu.getCentreX()) + " " + std::to_string (menu.getBottom() - 10);
     xdotool ("mousemove --sync " + item + " mousemove_relative --sync 1 0 mouseup 3");
     // A menu ignores a release just after it opened: then the item takes a click.
-    if (! waitUntil ([&] { return x.topLevel().size() == before; }, 1000))
+    if (! waitUntil ([&] { return ! menuShows(); }, 1000))
         xdotool ("click 1");
-    if (! waitUntil ([&] { return x.topLevel().size() == before; }, 20000))
-        return "the menu stayed open";
+    if (! waitUntil ([&] { return ! menuShows(); }, 20000))
+        return giveUp ("the menu stayed open");
     return {};
 }
