@@ -98,9 +98,13 @@ std::string searchForUpdateByHand (juce::Rectangle<int> panel)
     const auto item = std::to_string (menu.getCentreX()) + " " + std::to_string (menu.getBottom() - 10);
     xdotool ("mousemove --sync " + item + " mousemove_relative --sync 1 0 mouseup 3");
     // A menu ignores a release just after it opened: then the item takes a click.
-    if (! waitUntil ([&] { return ! menuShows(); }, 1000))
+    // Under load it can miss a quick click as well; the hand clicks again, as a
+    // user does.
+    for (int clicks = 0; ! waitUntil ([&] { return ! menuShows(); }, clicks == 0 ? 1000 : 5000); ++clicks)
+    {
+        if (clicks == 4)
+            return giveUp ("the menu stayed open");
         xdotool ("click 1");
-    if (! waitUntil ([&] { return ! menuShows(); }, 20000))
-        return giveUp ("the menu stayed open");
+    }
     return {};
 }
