@@ -691,6 +691,14 @@ namespace
         }
     };
 
+    // JUCE's float text, but a negative zero is written as 0: JUCE reads "-0" back
+    // as +0, so a saved session would not load to the bytes it was saved from. Both
+    // are the same knob position.
+    juce::String valueText (float value)
+    {
+        return juce::String (value == 0.0f ? 0.0f : value);
+    }
+
     void writeLittleEndian (void* destination, juce::uint32 value)
     {
         auto* bytes = static_cast<juce::uint8*> (destination);
@@ -708,11 +716,11 @@ namespace StateDocument
 
         for (int i = 0; i < layout.getKnobCount(); ++i)
             root.createNewChildElement (juce::String (layout.knobNameRef (i)))
-                ->addTextElement (juce::String (state.getKnobValue (i)));
+                ->addTextElement (valueText (state.getKnobValue (i)));
 
         for (int j = 0; j < layout.getSwitchCount(); ++j)
             root.createNewChildElement (juce::String (layout.switchNameRef (j)))
-                ->addTextElement (juce::String (state.getSwitchValue (j)));
+                ->addTextElement (valueText (state.getSwitchValue (j)));
 
         auto format = juce::XmlElement::TextFormat().singleLine();
         if (! withDeclaration)
