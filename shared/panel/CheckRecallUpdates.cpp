@@ -49,10 +49,14 @@ namespace
         return n < 0 ? text.substr ((size_t) start) : text.substr ((size_t) start, (size_t) n);
     }
 
-    // A path that, glued to the site root, cannot lead anywhere but that site.
+    // A path that, glued to the site root, cannot lead anywhere but that site: none
+    // at all (the site root itself), or one that starts with a slash and holds no
+    // space or control character.
     bool isSafeSitePath (const std::string& path)
     {
-        if (path.empty() || path[0] != '/')
+        if (path.empty())
+            return true;
+        if (path[0] != '/')
             return false;
 
         for (const unsigned char c : path)
@@ -95,11 +99,15 @@ bool CheckRecallUpdates::interpretReply (const std::string& body, int& resultCod
         return false;
 
     const auto cutPath = cut (r3, c3 + 2, q - c3 - 2);
-    if (! isSafeSitePath (cutPath))
+    const bool update = flag.find ("true") != npos;
+
+    // Only a path that would be opened must stay on the maker's site; "no update"
+    // opens nothing, whatever its third field holds.
+    if (update && ! isSafeSitePath (cutPath))
         return false;
 
     path = cutPath;
-    resultCode = flag.find ("true") != npos ? updateAvailable : noUpdate;
+    resultCode = update ? updateAvailable : noUpdate;
     return true;
 }
 

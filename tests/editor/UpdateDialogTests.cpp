@@ -162,11 +162,12 @@ namespace
             setSiteRoot ({});
         }
 
-        void replyWith (std::string body)
+        void replyWith (std::string body, int status = 200)
         {
-            server.respondWith ([body] (const Server::Request&)
+            server.respondWith ([body, status] (const Server::Request&)
             {
                 Server::Response r;
+                r.status = status;
                 r.body = body;
                 return r;
             });
@@ -195,21 +196,33 @@ namespace
     struct DialogCase
     {
         const char* reply;
+        int status;
         const char* press;
         Dialog expected;
-        bool opensPage;
+        const char* pageOpened;   // the path after the site root, or none
     };
 
     const std::vector<Button> okAndCancel { { "OK", true, false }, { "Cancel", false, true } };
     const std::vector<Button> okOnly { { "OK", true, false } };
 
+    const Dialog updateDialog { "Plug-in update available", "Do you want to download the latest version of the plug-in?", okAndCancel, true };
+    const Dialog noUpdateDialog { "No update available", "Sorry, no updates are available.", okOnly, true };
+    const Dialog unavailableDialog { "Server is unavailable", "Please check your internet connection.", okOnly, true };
+
     const DialogCase dialogCases[] = {
-        { updateReply, "OK",
-          { "Plug-in update available", "Do you want to download the latest version of the plug-in?", okAndCancel, true }, true },
-        { updateReply, "Cancel",
-          { "Plug-in update available", "Do you want to download the latest version of the plug-in?", okAndCancel, true }, false },
-        { noUpdateReply, "OK", { "No update available", "Sorry, no updates are available.", okOnly, true }, false },
-        { unavailableReply, "OK", { "Server is unavailable", "Please check your internet connection.", okOnly, true }, false },
+        { updateReply, 200, "OK", updateDialog, "/downloads/velmora" },
+        { updateReply, 200, "Cancel", updateDialog, nullptr },
+        { R"({"v":"1","update":true,"path":"/d/v"})", 200, "OK", updateDialog, "/d/v" },
+        // An update without a path: the page is the site root itself.
+        { R"({"v":"1","update":true,"path":""})", 200, "OK", updateDialog, "" },
+        { noUpdateReply, 200, "OK", noUpdateDialog, nullptr },
+        { R"({"v":"1","update":false,"path":"/d/v"})", 200, "OK", noUpdateDialog, nullptr },
+        // "No update" needs no path to be heard.
+        { R"({"v":"1","update":false})", 200, "OK", noUpdateDialog, nullptr },
+        { R"({"v":"1","update":false,"path":""})", 200, "OK", noUpdateDialog, nullptr },
+        { R"({"v":"1","update":false,"path":null})", 200, "OK", noUpdateDialog, nullptr },
+        { unavailableReply, 200, "OK", unavailableDialog, nullptr },
+        { "404 Not Found", 404, "OK", unavailableDialog, nullptr },
     };
 }
 
@@ -217,9 +230,9 @@ TEST_F (UpdateDialogs, EachResultShowsItsDialogAndOnlyOkOnAnUpdateOpensThePage)
 {
     for (const auto& c : dialogCases)
     {
-        SCOPED_TRACE (juce::String (c.expected.title) + ", " + c.press);
+        SCOPED_TRACE (juce::String (c.reply) + ": " + c.expected.title + ", " + c.press);
         opened.clear();
-        replyWith (c.reply);
+        replyWith (c.reply, c.status);
 
         OpenPanel panel;
         DialogDriver driver (c.press);
@@ -234,8 +247,8 @@ TEST_F (UpdateDialogs, EachResultShowsItsDialogAndOnlyOkOnAnUpdateOpensThePage)
         EXPECT_EQ (shown.buttons, c.expected.buttons);
         EXPECT_TRUE (shown.ownLookAndFeelV3);
 
-        EXPECT_EQ (openedPages(), c.opensPage ? std::vector<std::string> { server.root() + "/downloads/velmora" }
-                                              : std::vector<std::string>());
+        EXPECT_EQ (openedPages(), c.pageOpened != nullptr ? std::vector<std::string> { server.root() + c.pageOpened }
+                                                          : std::vector<std::string>());
         EXPECT_FALSE (panel.editor().isUpdateCheckRunning());
 
         const auto requests = server.requests();
@@ -329,19 +342,25 @@ TEST_F (UpdateDialogs, ClosingTheEditorUnderTheDialogStillOpensThePageAfterOk)
 
 TEST_F (UpdateDialogs, NoAnswerShowsNothing)
 {
-    struct Case { const char* name; bool refused; };
-    const Case cases[] = { { "accepts and never answers", false }, { "refuses the connection", true } };
+    enum class Answer { silent, refusing, offSite };
+    struct Case { const char* name; Answer kind; };
+    const Case cases[] = { { "accepts and never answers", Answer::silent },
+                           { "refuses the connection", Answer::refusing },
+                           { "an update whose page lies on another host", Answer::offSite } };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        server.respondWith ([] (const Server::Request&)
-        {
-            Server::Response r;
-            r.neverAnswer = true;
-            return r;
-        });
-        setSiteRoot (c.refused ? Server::refusedRoot() : server.root());
+        if (c.kind == Answer::offSite)
+            replyWith (R"({"v":"1","update":true,"path":"@evil.example/x"})");
+        else
+            server.respondWith ([] (const Server::Request&)
+            {
+                Server::Response r;
+                r.neverAnswer = true;
+                return r;
+            });
+        setSiteRoot (c.kind == Answer::refusing ? Server::refusedRoot() : server.root());
         const auto requestsBefore = server.requests().size();
 
         OpenPanel panel;
@@ -350,10 +369,10 @@ TEST_F (UpdateDialogs, NoAnswerShowsNothing)
         ASSERT_TRUE (panel.waitForTick());
         ASSERT_TRUE (panel.editor().isUpdateCheckRunning());
 
-        if (c.refused)
-            ASSERT_TRUE (pumpUntil ([&] { return ! panel.editor().getUpdateCheck()->isWorkerRunning(); }));
-        else
+        if (c.kind == Answer::silent)
             ASSERT_TRUE (pumpUntil ([&] { return server.requests().size() > requestsBefore; }));
+        else
+            ASSERT_TRUE (pumpUntil ([&] { return ! panel.editor().getUpdateCheck()->isWorkerRunning(); }));
 
         for (int n = 0; n < 3; ++n)
             ASSERT_TRUE (panel.waitForTick());
