@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -146,14 +151,51 @@ namespace
         }
     };
 
-    // Runs inside a menu's loop: once the menu has been seen for `answerAfter` ms it
-    // runs the xdotool arguments `answer` makes for it (if any), and a menu still
-    // open `closeAfter` ms after it was seen is closed, so nothing hangs.
+    // The user's input while the host's process stands still, as it does while a
+    // busy host holds its message thread up (a session loading, a plug-in scan):
+    // the process is stopped, the input is made, and the process goes on with that
+    // input waiting for it.
+    class InputDuringAStall
+    {
+    public:
+        InputDuringAStall (const std::string& xdotoolArguments, int stallMs)
+        {
+            const auto pid = std::to_string (getpid());
+            // The nudge after it: input that arrived while the process stood still
+            // can be taken into Xlib's queue by the first pointer query after it,
+            // where JUCE's loop does not see it until the next event comes, as the
+            // next move of a real hand.
+            const auto command = "kill -STOP " + pid + "; sleep " + std::to_string (stallMs / 1000.0)
+                               + "; xdotool " + xdotoolArguments + "; kill -CONT " + pid
+                               + "; sleep 0.1; xdotool mousemove_relative 1 0 mousemove_relative -- -1 0";
+            thread = std::thread ([this, command] { std::system (command.c_str()); done = true; });
+        }
+        ~InputDuringAStall() { thread.join(); }
+
+        bool isDone() const noexcept { return done.load(); }
+
+    private:
+        std::atomic<bool> done { false };
+        std::thread thread;
+    };
+
+    // Runs inside a menu's loop, the user's hand on the open menu: each step waits
+    // its time after the menu was seen (and after the step before it is done), and
+    // makes its xdotool input, during a stall of the whole process if it has one. A
+    // menu still open `closeAfter` ms after it was seen is closed, so nothing hangs.
     class MenuHand : private juce::Timer
     {
     public:
-        MenuHand (std::function<std::string (juce::Component&)> makeAnswer, int answerAfter, int closeAfter)
-            : answer (std::move (makeAnswer)), answerAfterMs ((juce::uint32) answerAfter), closeAfterMs ((juce::uint32) closeAfter)
+        struct Step
+        {
+            int afterMs;
+            std::function<std::string (juce::Component&)> input;
+            int stallMs = 0;
+            std::function<bool (juce::Component&)> ready = {};   // what the menu must show first
+        };
+
+        MenuHand (std::vector<Step> stepsToTake, int closeAfter)
+            : steps (std::move (stepsToTake)), closeAfterMs ((juce::uint32) closeAfter)
         {
             startTimer (20);
         }
@@ -171,10 +213,19 @@ namespace
 
             const auto now = juce::Time::getMillisecondCounter();
             if (firstSeen == 0)
-                firstSeen = now;
+                firstSeen = lastStepAt = now;
 
-            if (answer && running == nullptr && now >= firstSeen + answerAfterMs)
-                running = std::make_unique<Xdotool> (answer (*menu));
+            const bool previousDone = (running == nullptr || running->isDone()) && (stalled == nullptr || stalled->isDone());
+            if (next < steps.size() && previousDone && now >= lastStepAt + (juce::uint32) steps[next].afterMs
+                && (! steps[next].ready || steps[next].ready (*menu)))
+            {
+                const auto& step = steps[next++];
+                if (step.stallMs > 0)
+                    stalled = std::make_unique<InputDuringAStall> (step.input (*menu), step.stallMs);
+                else
+                    running = std::make_unique<Xdotool> (step.input (*menu));
+                lastStepAt = now;
+            }
 
             if (now >= firstSeen + closeAfterMs)
             {
@@ -183,11 +234,13 @@ namespace
             }
         }
 
-        std::function<std::string (juce::Component&)> answer;
-        const juce::uint32 answerAfterMs, closeAfterMs;
-        juce::uint32 firstSeen = 0;
+        const std::vector<Step> steps;
+        const juce::uint32 closeAfterMs;
+        size_t next = 0;
+        juce::uint32 firstSeen = 0, lastStepAt = 0;
         bool closedByHand = false;
         std::unique_ptr<Xdotool> running;
+        std::unique_ptr<InputDuringAStall> stalled;
     };
 
     const std::vector<juce::String> menuTexts { "XS", "S", "M", "L", "XL", "", "Search for Update" };
@@ -413,55 +466,78 @@ TEST_F (PanelMouse, DraggingASwitchMovesItsPictureButStoresNothing)
     EXPECT_EQ (document->getChildByName ("Bypass")->getAllSubText(), "0");
 }
 
-TEST_F (PanelMouse, AQuickRightClickOnAMenuSlowToAppearChoosesNothing)
+namespace
 {
+    // How the user answers the panel menu, and what the panel is then.
+    struct MenuInputCase
+    {
+        const char* name;
+        bool slowMenu;           // the first menu of a process, slow to build
+        bool holdOpeningPress;   // the right button stays down from the opening press
+        const char* inputOnL;    // xdotool input with the pointer over "L"; none: no input
+        int stallMs;             // the message thread held up while that input waits
+        float scaleAfter;
+    };
+
+    void PrintTo (const MenuInputCase& c, std::ostream* os) { *os << c.name; }
+
     // JUCE takes a release as a choice 250 ms after it built the menu, and "XS" lies
-    // under the pointer: a release that waited out the slow build chose it.
+    // under the pointer: only the release of the opening press must wait for the
+    // menu to have been seen. Whatever the user does on the open menu is a choice.
+    const MenuInputCase menuInputCases[] = {
+        { "AQuickRightClickOnASlowMenuChoosesNothing", true, false, nullptr, 0, 0.5f },
+        { "PressHeldAndReleasedOverLChoosesIt", false, true, "mouseup 3", 0, 0.75f },
+        { "PressHeldAndReleasedOverLOnASlowMenuChoosesIt", true, true, "mouseup 3", 0, 0.75f },
+        { "AClickOnLRightAfterAStallChoosesIt", false, false, "click 1", 400, 0.75f },
+        { "AClickOnLOfASlowMenuRightAfterAStallChoosesIt", true, false, "click 1", 400, 0.75f },
+        { "ReturnOverLRightAfterAStallChoosesIt", false, false, "key Return", 400, 0.75f },
+    };
+
+    class PanelMenuInput : public PanelMouse, public ::testing::WithParamInterface<MenuInputCase> {};
+}
+
+TEST_P (PanelMenuInput, ChoosesWhatTheUserChose)
+{
+    const auto& c = GetParam();
     home.writeSettings ("Velmora", "0.5");
     OpenPanel panel;
     ASSERT_TRUE (panel.bringToFront());
     ASSERT_TRUE (panel.waitForTick());
-    SlowMenuLook slow;
+    std::optional<SlowMenuLook> slow;
+    if (c.slowMenu)
+        slow.emplace();
 
-    MenuHand hand ({}, 0, 1500);
-    Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + " mousedown 3 sleep 0.1 mouseup 3");
+    std::vector<MenuHand::Step> steps;
+    if (c.inputOnL != nullptr)
+    {
+        const std::string input = c.inputOnL;
+        steps.push_back ({ 300, [] (juce::Component& menu)
+                           {
+                               const auto p = menu.getChildComponent (menuRow ("L"))->getScreenBounds().getCentre();
+                               return "mousemove --sync " + std::to_string (p.x) + " " + std::to_string (p.y);
+                           } });
+        // Once the menu shows "L" highlighted: a key acts on the highlighted item.
+        steps.push_back ({ 300, [input] (juce::Component&) { return input; }, c.stallMs, [] (juce::Component& menu)
+                           {
+                               auto* handler = menu.getChildComponent (menuRow ("L"))->getAccessibilityHandler();
+                               return handler != nullptr && handler->hasFocus (false);
+                           } });
+    }
+    MenuHand hand (steps, c.inputOnL != nullptr ? 10000 : 1500);
+
+    const auto opening = c.holdOpeningPress ? " mousedown 3" : " mousedown 3 sleep 0.1 mouseup 3";
+    Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + opening);
     ASSERT_TRUE (pumpUntil ([&] { return hand.sawMenu() && findPanelMenu() == nullptr; }));
+    if (c.holdOpeningPress && ! hand.closedItself())
+        Xdotool::run ("mouseup 3");   // the X server's button must not stay down for later tests
     ASSERT_TRUE (panel.waitForTick());
 
-    // Open until the test closed it, or closed without a choice: either way unchanged.
-    EXPECT_EQ (panel.state().getScale(), 0.5f);
-    EXPECT_EQ (panel.editor().getWidth(), 1200);
+    // Without input the menu stays open until the hand closes it, unchanged.
+    EXPECT_EQ (hand.closedItself(), c.inputOnL != nullptr);
+    EXPECT_EQ (panel.state().getScale(), c.scaleAfter);
+    EXPECT_EQ (panel.editor().getWidth(), c.scaleAfter == 0.75f ? 1400 : 1200);
     EXPECT_FALSE (panel.editor().isUpdateCheckRunning());
 }
 
-TEST_F (PanelMouse, APressHeldAndReleasedOverAnItemChoosesIt)
-{
-    for (const bool slowMenu : { false, true })
-    {
-        SCOPED_TRACE (slowMenu ? "menu slow to appear" : "menu quick to appear");
-        home.writeSettings ("Velmora", "0.5");
-        OpenPanel panel;
-        ASSERT_TRUE (panel.bringToFront());
-        ASSERT_TRUE (panel.waitForTick());
-        std::optional<SlowMenuLook> slow;
-        if (slowMenu)
-            slow.emplace();
-
-        // The button goes down on the panel, the hand moves to "L" while the menu
-        // shows and lets go there.
-        MenuHand hand ([] (juce::Component& menu)
-                       {
-                           const auto p = menu.getChildComponent (menuRow ("L"))->getScreenBounds().getCentre();
-                           return "mousemove --sync " + std::to_string (p.x) + " " + std::to_string (p.y) + " sleep 0.2 mouseup 3";
-                       }, 300, 5000);
-        Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + " mousedown 3");
-        ASSERT_TRUE (pumpUntil ([&] { return hand.sawMenu() && findPanelMenu() == nullptr; }));
-        if (! hand.closedItself())
-            Xdotool::run ("mouseup 3");
-        ASSERT_TRUE (panel.waitForTick());
-
-        EXPECT_TRUE (hand.closedItself());
-        EXPECT_EQ (panel.state().getScale(), 0.75f);
-        EXPECT_EQ (panel.editor().getWidth(), 1400);
-    }
-}
+INSTANTIATE_TEST_SUITE_P (PanelMouse, PanelMenuInput, ::testing::ValuesIn (menuInputCases),
+                          [] (const auto& info) { return std::string (info.param.name); });
