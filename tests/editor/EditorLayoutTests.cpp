@@ -99,15 +99,17 @@ TEST_F (EditorLayout, OpensAtBaseSizeWithoutSettingsAndWritesTheScale)
     EXPECT_EQ (home.readSettings ("Velmora"), "0");
 }
 
+// The editor's sizes and the settings file at each scale, for every product, are in
+// the product table test (tests/products).
 TEST_F (EditorLayout, EveryControlFollowsEachMenuScaleAtTheNextTick)
 {
-    struct Case { int item; double scale; int width, height; };
+    struct Case { int item; double scale; };
     const Case cases[] = {
-        { PluginMouseListener::sizeXL, 1.0,  1600, 292 },
-        { PluginMouseListener::sizeL,  0.75, 1400, 255 },
-        { PluginMouseListener::sizeM,  0.5,  1200, 219 },
-        { PluginMouseListener::sizeS,  0.25, 1000, 182 },
-        { PluginMouseListener::sizeXS, 0.0,   800, 146 },
+        { PluginMouseListener::sizeXL, 1.0 },
+        { PluginMouseListener::sizeL,  0.75 },
+        { PluginMouseListener::sizeM,  0.5 },
+        { PluginMouseListener::sizeS,  0.25 },
+        { PluginMouseListener::sizeXS, 0.0 },
     };
 
     OpenPanel panel;
@@ -116,11 +118,7 @@ TEST_F (EditorLayout, EveryControlFollowsEachMenuScaleAtTheNextTick)
         SCOPED_TRACE (c.scale);
         PluginMouseListener::applyMenuChoice (c.item, panel.state());
         ASSERT_TRUE (panel.waitForTick());
-
-        EXPECT_EQ (panel.editor().getWidth(), c.width);
-        EXPECT_EQ (panel.editor().getHeight(), c.height);
         expectLaidOutAt (panel, c.scale);
-        EXPECT_EQ (home.readSettings ("Velmora"), SettingsFile::floatToText ((float) c.scale));
     }
 }
 

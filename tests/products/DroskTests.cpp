@@ -1,6 +1,8 @@
 // The Drosk panel: its state document and its editor in a real window on the X
-// server (strips, sizes, real presses on the click areas, the settings file). Its
-// table and its update checks are tested with every product's (ProductTableTests).
+// server (its knobs' range and frames, its strip rule without a fallback, click area
+// 0 scaled, real presses on the click areas, a load while open). Its table, strips,
+// sizes, settings file, fresh document and update checks are tested with every
+// product's (ProductTableTests).
 #include "DroskAudioProcessor.h"
 #include "DroskPanel.h"
 #include "ProductTestSupport.h"
@@ -15,14 +17,6 @@ namespace
     };
 
     std::unique_ptr<PanelAudioProcessor> makeDrosk() { return std::make_unique<DroskAudioProcessor>(); }
-}
-
-TEST (DroskState, AFreshInstanceWritesThirteenElementsInTableOrder)
-{
-    DroskAudioProcessor processor;
-    EXPECT_EQ (elementNames (processor.getProduct().table), elementOrder);
-    EXPECT_EQ (documentOf (processor),
-               asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (13, "0"), true))));
 }
 
 // This build writes the declaration whatever form it read.
@@ -44,9 +38,6 @@ class DroskEditor : public ProductTest {};
 TEST_F (DroskEditor, EveryKnobShowsTheFortyOneFrameStripOverZeroToTen)
 {
     OpenPanel panel (makeDrosk());
-
-    for (int j = 0; j < panel.layout().getSwitchCount(); ++j)
-        EXPECT_EQ (panel.editor().getSwitch (j).getFrameCount(), panel.layout().getSwitchSteps (j)) << "switch " << j;
 
     struct FrameCase { float value; int frame; };
     for (const auto& c : { FrameCase { 0.0f, 0 }, FrameCase { 5.0f, 20 }, FrameCase { 10.0f, 40 } })
@@ -87,13 +78,19 @@ TEST_F (DroskEditor, AnUnlistedStepCountGetsNoStrip)
     EXPECT_EQ (panel.editor().getKnob (3).getFrameToDraw(), -1);   // 9
 }
 
-TEST_F (DroskEditor, SizesAtTheFiveScalesAndTheSettingsFileInTheDroskFolder)
+// Its rectangle truncated at M, and the table's again back at XS.
+TEST_F (DroskEditor, ClickAreaZeroAtMAndBackAtXS)
 {
     OpenPanel panel (makeDrosk());
-    expectScalesWrittenToSettings (panel, home, "Drosk",
-                                   { { 0.5f, 1200, 328, "0.5", { 268, 135, 52, 22 } }, { 0.25f, 1000, 273, "0.25" },
-                                     { 0.75f, 1400, 383, "0.75" }, { 1.0f, 1600, 438, "1" },
-                                     { 0.0f, 800, 219, "0", { 179, 90, 35, 15 } } });
+    const std::pair<float, juce::Rectangle<int>> cases[] = {
+        { 0.5f, { 268, 135, 52, 22 } }, { 0.0f, { 179, 90, 35, 15 } },
+    };
+    for (const auto& [scale, area] : cases)
+    {
+        panel.state().setScale (scale);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.editor().getHotspot (0).getBounds() == area; }))
+            << "scale " << scale << ": " << panel.editor().getHotspot (0).getBounds().toString();
+    }
 }
 
 TEST_F (DroskEditor, RealPressesOnTheClickAreas)

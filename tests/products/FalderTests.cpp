@@ -1,7 +1,9 @@
-// Falder as its processor makes it: the table, the strips and ranges its editor
-// gives the knobs, the sizes of its one-pixel-short photograph, a press through the
-// real window where two click areas overlap and its documents. Its update check is
-// tested with every product's (ProductTableTests).
+// Falder as its processor makes it: the ranges and frames its editor gives the
+// knobs, its one-pixel-short photograph at XL, rectangles truncated at scale, a press
+// through the real window where two click areas overlap and the documents it reads.
+// Its table, strips, sizes, settings file (none written), fresh document and update
+// check are tested with every product's (ProductTableTests), the file it reads with
+// Orbanth2's (Orbanth2FalderSettingsTests).
 #include "ProductTestSupport.h"
 
 #include "FalderAudioProcessor.h"
@@ -16,34 +18,24 @@ namespace
     std::unique_ptr<PanelAudioProcessor> falder() { return std::make_unique<FalderAudioProcessor>(); }
 }
 
-TEST_F (Falder, StripsRangesAndFrames)
+TEST_F (Falder, RangesAndTheFrameOfEveryPosition)
 {
     OpenPanel panel (falder());
     auto& editor = panel.editor();
 
-    struct Strip { int width, height, frames; double maximum, interval; };
-    const Strip continuous41 { 250, 10250, 41, 10.0, 0.0 };
-    const Strip stepped41 { 250, 10250, 41, 1.0, (double) (1.0f / 10.0f) };
-    const Strip knobStrips[] = {
-        continuous41, { 250, 1750, 7, 1.0, (double) (1.0f / 7.0f) }, stepped41, stepped41,
+    struct Range { int frames; double maximum, interval; };
+    const Range continuous41 { 41, 10.0, 0.0 };
+    const Range stepped41 { 41, 1.0, (double) (1.0f / 10.0f) };
+    const Range knobRanges[] = {
+        continuous41, { 7, 1.0, (double) (1.0f / 7.0f) }, stepped41, stepped41,
         continuous41, continuous41, continuous41, continuous41, continuous41, continuous41,
-        { 124, 496, 4, 1.0, 0.25 },
+        { 4, 1.0, 0.25 },
     };
     for (int i = 0; i < 11; ++i)
     {
         SCOPED_TRACE (panel.layout().getKnobName (i));
-        const auto& e = knobStrips[i];
-        auto& knob = editor.getKnob (i);
-        EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.width, e.height));
-        expectKnobRange (knob, e.frames, e.maximum, e.interval);
-    }
-
-    for (int j = 0; j < 9; ++j)
-    {
-        SCOPED_TRACE (panel.layout().getSwitchName (j));
-        const bool threePositions = j == 2 || j == 8;
-        EXPECT_EQ (editor.getSwitch (j).getFilmStrip().getBounds(),
-                   juce::Rectangle<int> (0, 0, 248, threePositions ? 744 : 496));
+        const auto& e = knobRanges[i];
+        expectKnobRange (editor.getKnob (i), e.frames, e.maximum, e.interval);
     }
 
     // Every position of the stepped knobs, and a knob that is not stepped.
@@ -70,15 +62,10 @@ TEST_F (Falder, StripsRangesAndFrames)
     EXPECT_EQ (input.getFrameToDraw(), 40);
 }
 
-TEST_F (Falder, SizesAtTheFiveScalesAndThePhotographAtXL)
+TEST_F (Falder, PhotographSqueezedWholeIntoThePanelAtXL)
 {
     OpenPanel panel (falder());
-    const std::pair<float, juce::Rectangle<int>> sizes[] = {
-        { 0.0f, { 800, 219 } }, { 0.25f, { 1000, 273 } }, { 0.5f, { 1200, 328 } },
-        { 0.75f, { 1400, 383 } }, { 1.0f, { 1600, 438 } },
-    };
-    for (const auto& [scale, size] : sizes)
-        EXPECT_TRUE (sizedTo (panel, scale, size)) << "scale " << scale;
+    ASSERT_TRUE (sizedTo (panel, 1.0f, { 1600, 438 }));
 
     // The 1600 x 439 photograph is squeezed whole into 1600 x 438: its last row is
     // drawn on the editor's last row, no rows cut off. A corner without controls.
@@ -114,8 +101,9 @@ TEST_F (Falder, RectanglesTruncatedAtScale)
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("scale " + std::to_string (c.scale));
-        ASSERT_TRUE (sizedTo (panel, c.scale, { PanelEditor::scaled (800, c.scale), PanelEditor::scaled (219, c.scale) }));
-        EXPECT_EQ (panel.editor().getKnob (8).getBounds(), c.boostHigh);
+        panel.state().setScale (c.scale);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (8).getBounds() == c.boostHigh; }))
+            << panel.editor().getKnob (8).getBounds().toString();
         EXPECT_EQ (panel.editor().getHotspot (28).getBounds(), c.row28);
     }
 }
@@ -161,17 +149,11 @@ TEST_F (Falder, ToggleWalksThreePositionsAndFlipsTwo)
     }
 }
 
-TEST_F (Falder, DocumentsInAndOut)
+// "lowcut" and "METER" are its LowCut and Meter; "Bypass" is none of its names.
+TEST_F (Falder, ElementNamesMatchInAnyCaseAndOthersAreIgnored)
 {
     FalderAudioProcessor processor;
-    const char* const names[] = { "Input", "LowFreq", "MidFreq", "HighFreq", "Compression", "Gain", "LowBoost",
-                                  "MidCut", "BoostHigh", "Output", "Meter", "Mic", "48V", "LowCut", "Phasendrehung",
-                                  "EQ-Bypass", "EQ-Comp", "EQ-Tube", "Opto-Comp", "Comp-Mode" };
-    std::vector<std::pair<std::string, std::string>> fresh;
-    for (const char* name : names)
-        fresh.emplace_back (name, "0");
-    EXPECT_EQ (savedElements (processor), fresh);
-
+    const auto& layout = *processor.getPanelLayout();
     loadState (processor, stateWith ({ { "lowcut", 0.5 }, { "METER", 0.75 }, { "Bypass", 1.0 } }));
 
     auto& state = *processor.getPanelState();
@@ -179,8 +161,8 @@ TEST_F (Falder, DocumentsInAndOut)
     EXPECT_EQ (state.getSwitchValue (2), 0.5f);
     EXPECT_EQ (state.getKnobValue (10), 0.75f);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ (state.getKnobValue (i), 0.0f) << names[i];
+        EXPECT_EQ (state.getKnobValue (i), 0.0f) << layout.getKnobName (i);
     for (int j = 0; j < 9; ++j)
         if (j != 2)
-            EXPECT_EQ (state.getSwitchValue (j), 0.0f) << names[11 + j];
+            EXPECT_EQ (state.getSwitchValue (j), 0.0f) << layout.getSwitchName (j);
 }

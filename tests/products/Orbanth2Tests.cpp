@@ -1,7 +1,8 @@
-// Orbanth2 as its processor makes it: the table, the strips and ranges its editor
-// gives the knobs, presses on the Bypass click areas through the real window, the
-// saved document and documents of other products. Its update checks are tested with
-// every product's (ProductTableTests).
+// Orbanth2 as its processor makes it: the frames and ranges its editor gives the
+// knobs, a knob without a strip, presses on the Bypass click areas through the real
+// window, the controls at XL and documents of other products. Its table, strips,
+// sizes, fresh document and update checks are tested with every product's
+// (ProductTableTests), its settings file with Falder's (Orbanth2FalderSettingsTests).
 #include "ProductTestSupport.h"
 
 #include "Orbanth2AudioProcessor.h"
@@ -20,32 +21,26 @@ namespace
     std::unique_ptr<PanelAudioProcessor> orbanth2() { return std::make_unique<Orbanth2AudioProcessor>(); }
 }
 
-TEST_F (Orbanth2, StripsAndRangesByStepCount)
+TEST_F (Orbanth2, FramesAndRangesByStepCount)
 {
     OpenPanel panel (orbanth2());
 
-    struct Expected { int control; int stripWidth, stripHeight, frames; double maximum, interval; };
+    struct Expected { int control; int frames; double maximum, interval; };
     const double timingInterval = (double) (1.0f / 11.0f);
     const Expected knobs[] = {
-        { 0, 250,  2750, 11,  1.0, timingInterval },
-        { 1, 250, 10250, 41, 10.0, 0.0 },
-        { 2, 124,   372,  3, 10.0, 0.0 },
-        { 3, 250, 10250, 41, 10.0, 0.0 },
-        { 4, 250, 10250, 41, 10.0, 0.0 },
-        { 5, 250, 10250, 41, 10.0, 0.0 },
-        { 6, 250, 10250, 41, 10.0, 0.0 },
+        { 0, 11,  1.0, timingInterval },
+        { 1, 41, 10.0, 0.0 },
+        { 2,  3, 10.0, 0.0 },
+        { 3, 41, 10.0, 0.0 },
+        { 4, 41, 10.0, 0.0 },
+        { 5, 41, 10.0, 0.0 },
+        { 6, 41, 10.0, 0.0 },
     };
     for (const auto& e : knobs)
     {
         SCOPED_TRACE (panel.layout().getKnobName (e.control));
-        auto& knob = panel.editor().getKnob (e.control);
-        EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, e.stripWidth, e.stripHeight));
-        expectKnobRange (knob, e.frames, e.maximum, e.interval);
+        expectKnobRange (panel.editor().getKnob (e.control), e.frames, e.maximum, e.interval);
     }
-
-    auto& bypass = panel.editor().getSwitch (0);
-    EXPECT_EQ (bypass.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 248, 496));
-    EXPECT_EQ (bypass.getFrameCount(), 2);
 }
 
 TEST_F (Orbanth2, TimingPositionsAndFluxModeFrames)
@@ -152,33 +147,15 @@ TEST_F (Orbanth2, BypassClickAreasThroughTheRealWindow)
     }
 }
 
-TEST_F (Orbanth2, EditorSizesAtTheFiveScales)
+TEST_F (Orbanth2, AtXLEveryControlIsTwiceItsTableSize)
 {
     OpenPanel panel (orbanth2());
+    panel.state().setScale (1.0f);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getWidth() == 1600; }));
 
-    const std::pair<float, juce::Rectangle<int>> sizes[] = {
-        { 0.0f,  { 800, 146 } }, { 0.25f, { 1000, 182 } }, { 0.5f, { 1200, 219 } },
-        { 0.75f, { 1400, 255 } }, { 1.0f, { 1600, 292 } },
-    };
-    for (const auto& [scale, size] : sizes)
-    {
-        ASSERT_TRUE (sizedTo (panel, scale, size)) << "scale " << scale;
-    }
-
-    // At "XL" every control is twice its table size.
     EXPECT_EQ (panel.editor().getSwitch (0).getBounds(), juce::Rectangle<int> (126, 30, 120, 120));
     EXPECT_EQ (panel.editor().getKnob (0).getBounds(), juce::Rectangle<int> (280, 30, 126, 126));
     EXPECT_EQ (panel.editor().getHotspot (2).getBounds(), juce::Rectangle<int> (156, 100, 70, 30));
-}
-
-TEST_F (Orbanth2, FreshDocumentHoldsEightElementsInOrder)
-{
-    Orbanth2AudioProcessor processor;
-    const std::vector<std::pair<std::string, std::string>> expected {
-        { "Timing", "0" }, { "Makeup", "0" }, { "FluxMode", "0" }, { "Threshold", "0" },
-        { "Ratio", "0" }, { "Intensity", "0" }, { "Output", "0" }, { "Bypass", "0" },
-    };
-    EXPECT_EQ (savedElements (processor), expected);
 }
 
 TEST_F (Orbanth2, DocumentsOfOtherProductsSetOnlyTheNamesTheyShare)

@@ -1,9 +1,10 @@
 // Every product's table as its editor shows it, one row each: the plug-in's name,
 // the settings folder, the base size, every knob, switch and click area of the
-// product's own table at its rectangle, and the film strip file each control shows.
-// (The 32-bit Drosk build shares Drosk's table and strips.) Then the update check of
-// the products that make a new update object for every request, against a server on
-// 127.0.0.1.
+// product's own table at its rectangle, the film strip file each control shows, the
+// editor at the five sizes of the panel menu with the settings file it writes (or
+// not), and the document a fresh instance saves. (The 32-bit Drosk build shares
+// Drosk's table and strips.) Then the update check of the products that make a new
+// update object for every request, against a server on 127.0.0.1.
 #include "ProductTestSupport.h"
 
 #include "FalderArtwork.h"
@@ -23,6 +24,7 @@
 #include "YstelAudioProcessor.h"
 #include "YstelPanel.h"
 
+#include <array>
 #include <cstring>
 #include <map>
 
@@ -30,16 +32,29 @@ using namespace productTests;
 
 namespace
 {
+    struct Size { int width, height; };
+
+    // The editor at XS, S, M, L and XL: the photograph's base size, then each
+    // length times 1.25, 1.5, 1.75 and 2, truncated.
+    using FiveSizes = std::array<Size, 5>;
+    const FiveSizes fiveSizesFrom800x146 { { { 800, 146 }, { 1000, 182 }, { 1200, 219 }, { 1400, 255 }, { 1600, 292 } } };
+    const FiveSizes fiveSizesFrom800x219 { { { 800, 219 }, { 1000, 273 }, { 1200, 328 }, { 1400, 383 }, { 1600, 438 } } };
+
+    // A film strip file by the name it is listed under below, and its frame count.
+    struct Strip { std::string file; int frames; };
+
     struct Product
     {
         const char* name;
         std::unique_ptr<PanelAudioProcessor> (*make)();
         const PanelTable& (*table)();
-        const char* settingsFolder;   // empty: the maker's folder
-        int baseWidth, baseHeight;
         const PanelProduct& (*product)();
-        std::map<int, std::string> knobStripBySteps;        // the strip file a knob of that step count shows
-        std::map<int, std::string> switchStripByPositions;
+        const char* settingsFolder;                 // empty: the maker's folder
+        bool layoutWritesSettings;
+        FiveSizes sizes;
+        std::vector<std::string> elements;          // the state document's, in table order
+        std::map<int, Strip> knobStripBySteps;      // the strip a knob of that step count shows
+        std::map<int, Strip> switchStripByPositions;
     };
 
     void PrintTo (const Product& product, std::ostream* out) { *out << product.name; }
@@ -48,18 +63,43 @@ namespace
     std::unique_ptr<PanelAudioProcessor> make() { return std::make_unique<Processor>(); }
 
     const Product products[] = {
-        { "Velmora", make<VelmoraAudioProcessor>, velmoraPanelTable, "Velmora", 800, 146, velmoraProduct,
-          { { 3, "Knob3" }, { 4, "Knob4" }, { 9, "Knob9" }, { 10, "Knob41" } }, { { 2, "Switch2" } } },
-        { "Drosk", make<DroskAudioProcessor>, droskPanelTable, "Drosk", 800, 219, droskProduct,
-          { { 10, "Knob41" } }, { { 2, "Switch2" }, { 3, "Switch3" } } },
-        { "Saffel", make<SaffelAudioProcessor>, saffelPanelTable, "Saffel", 800, 146, saffelProduct,
-          { { 4, "Knob4" }, { 5, "Knob5" }, { 6, "Knob6" }, { 10, "Knob41" } }, { { 2, "Switch2" }, { 3, "Switch3" } } },
-        { "Orbanth2", make<Orbanth2AudioProcessor>, orbanth2PanelTable, "", 800, 146, orbanth2Product,
-          { { 3, "Knob3" }, { 10, "Knob41" }, { 11, "Knob11" } }, { { 2, "Switch2" } } },
-        { "Ystel", make<YstelAudioProcessor>, ystelPanelTable, "Ystel", 800, 146, ystelProduct,
-          { { 6, "YstelKnob6" } }, {} },
-        { "Falder", make<FalderAudioProcessor>, falderPanelTable, "", 800, 219, falderProduct,
-          { { 4, "Knob4" }, { 7, "FalderKnob7" }, { 10, "Knob41" } }, { { 2, "Switch2" }, { 3, "Switch3" } } },
+        { .name = "Velmora", .make = make<VelmoraAudioProcessor>, .table = velmoraPanelTable, .product = velmoraProduct,
+          .settingsFolder = "Velmora", .layoutWritesSettings = true, .sizes = fiveSizesFrom800x146,
+          .elements = { "LowBoost", "LowCut", "LowFreq", "LowWidth", "MidBoost", "MidFreq", "MidCut", "HighFreq",
+                        "LowBoost2", "LowCut2", "LowFreq2", "LowWidth2", "MidBoost2", "MidFreq2", "MidCut2", "HighFreq2",
+                        "Bypass", "Bypass2" },
+          .knobStripBySteps = { { 3, { "Knob3", 3 } }, { 4, { "Knob4", 4 } }, { 9, { "Knob9", 9 } }, { 10, { "Knob41", 41 } } },
+          .switchStripByPositions = { { 2, { "Switch2", 2 } } } },
+        { .name = "Drosk", .make = make<DroskAudioProcessor>, .table = droskPanelTable, .product = droskProduct,
+          .settingsFolder = "Drosk", .layoutWritesSettings = true, .sizes = fiveSizesFrom800x219,
+          .elements = { "InputL", "AttackL", "OutputL", "ReleaseL", "AttackR", "InputR", "ReleaseR", "OutputR",
+                        "BypassL", "LowCutL", "Link", "LowCutR", "BypassR" },
+          .knobStripBySteps = { { 10, { "Knob41", 41 } } },
+          .switchStripByPositions = { { 2, { "Switch2", 2 } }, { 3, { "Switch3", 3 } } } },
+        { .name = "Saffel", .make = make<SaffelAudioProcessor>, .table = saffelPanelTable, .product = saffelProduct,
+          .settingsFolder = "Saffel", .layoutWritesSettings = true, .sizes = fiveSizesFrom800x146,
+          .elements = { "LowBoost", "LowFreq", "HighFreq", "HighBoost", "Output", "Threshold", "Attack", "Release", "Ratio",
+                        "Bypass", "SidechainLowcut", "Comp-Eq" },
+          .knobStripBySteps = { { 4, { "Knob4", 4 } }, { 5, { "Knob5", 5 } }, { 6, { "Knob6", 6 } }, { 10, { "Knob41", 41 } } },
+          .switchStripByPositions = { { 2, { "Switch2", 2 } }, { 3, { "Switch3", 3 } } } },
+        { .name = "Orbanth2", .make = make<Orbanth2AudioProcessor>, .table = orbanth2PanelTable, .product = orbanth2Product,
+          .settingsFolder = "", .layoutWritesSettings = true, .sizes = fiveSizesFrom800x146,
+          .elements = { "Timing", "Makeup", "FluxMode", "Threshold", "Ratio", "Intensity", "Output", "Bypass" },
+          .knobStripBySteps = { { 3, { "Knob3", 3 } }, { 10, { "Knob41", 41 } }, { 11, { "Knob11", 11 } } },
+          .switchStripByPositions = { { 2, { "Switch2", 2 } } } },
+        { .name = "Ystel", .make = make<YstelAudioProcessor>, .table = ystelPanelTable, .product = ystelProduct,
+          .settingsFolder = "Ystel", .layoutWritesSettings = true, .sizes = fiveSizesFrom800x146,
+          .elements = { "InputL" },
+          .knobStripBySteps = { { 6, { "YstelKnob6", 6 } } },
+          .switchStripByPositions = {} },
+        // Reads the maker folder's file that Orbanth2 writes.
+        { .name = "Falder", .make = make<FalderAudioProcessor>, .table = falderPanelTable, .product = falderProduct,
+          .settingsFolder = "", .layoutWritesSettings = false, .sizes = fiveSizesFrom800x219,
+          .elements = { "Input", "LowFreq", "MidFreq", "HighFreq", "Compression", "Gain", "LowBoost", "MidCut", "BoostHigh",
+                        "Output", "Meter", "Mic", "48V", "LowCut", "Phasendrehung", "EQ-Bypass", "EQ-Comp", "EQ-Tube",
+                        "Opto-Comp", "Comp-Mode" },
+          .knobStripBySteps = { { 4, { "Knob4", 4 } }, { 7, { "FalderKnob7", 7 } }, { 10, { "Knob41", 41 } } },
+          .switchStripByPositions = { { 2, { "Switch2", 2 } }, { 3, { "Switch3", 3 } } } },
     };
 
     //==============================================================================
@@ -114,17 +154,18 @@ namespace
         return "?";
     }
 
-    // A control shows the file expected for its step or position count, with the
+    // A control shows the file expected for its step or position count, with that
     // file's frame count.
-    void expectShows (const Knob& control, const std::map<int, std::string>& expected, int count, const std::string& name)
+    void expectShows (const Knob& control, const std::map<int, Strip>& expected, int count, const std::string& name)
     {
         SCOPED_TRACE (name + " with " + std::to_string (count));
-        const auto file = expected.find (count);
-        ASSERT_NE (file, expected.end()) << "no strip expected for this count";
-        EXPECT_EQ (stripShown (control), file->second);
+        const auto strip = expected.find (count);
+        ASSERT_NE (strip, expected.end()) << "no strip expected for this count";
+        EXPECT_EQ (stripShown (control), strip->second.file);
+        EXPECT_EQ (control.getFrameCount(), strip->second.frames);
 
-        const auto& strip = control.getFilmStrip();
-        EXPECT_EQ (control.getFrameCount(), strip.isValid() ? strip.getHeight() / strip.getWidth() : 0);
+        const auto& image = control.getFilmStrip();
+        EXPECT_EQ (image.getHeight(), image.getWidth() * strip->second.frames);
     }
 
     class ProductTable : public ProductTest, public ::testing::WithParamInterface<Product> {};
@@ -134,8 +175,59 @@ TEST_P (ProductTable, EditorShowsItsTable)
 {
     const auto& product = GetParam();
     OpenPanel panel (product.make());
-    expectPanelIdentity (panel.processor(), product.name, product.settingsFolder, product.baseWidth, product.baseHeight);
+    const auto base = product.sizes[0];
+    expectPanelIdentity (panel.processor(), product.name, product.settingsFolder, base.width, base.height);
     expectEditorShowsTheTable (panel, product.table());
+}
+
+// Each size of the panel menu lays the editor out at the next tick, and each layout
+// writes the scale into the product's settings file, unless the product only reads it.
+TEST_P (ProductTable, EditorAtTheFiveSizesAndTheSettingsFileEachLayoutWrites)
+{
+    const auto& product = GetParam();
+    const auto settings = home.settingsFile (product.settingsFolder);
+    const auto expectSettingsHold = [&] (const std::string& text)
+    {
+        if (product.layoutWritesSettings)
+            EXPECT_EQ (home.readSettings (product.settingsFolder), text);
+        else
+            EXPECT_FALSE (settings.exists()) << "written, and it should only be read";
+    };
+
+    OpenPanel panel (product.make());
+    EXPECT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (product.sizes[0].width, product.sizes[0].height));
+    expectSettingsHold ("0");   // the first layout's
+
+    // Down as well as up, and back to XS.
+    struct Choice { int item; const char* label; size_t size; const char* settingsText; };
+    const Choice choices[] = {
+        { PluginMouseListener::sizeM,  "M",  2, "0.5" },
+        { PluginMouseListener::sizeS,  "S",  1, "0.25" },
+        { PluginMouseListener::sizeL,  "L",  3, "0.75" },
+        { PluginMouseListener::sizeXL, "XL", 4, "1" },
+        { PluginMouseListener::sizeXS, "XS", 0, "0" },
+    };
+    for (const auto& choice : choices)
+    {
+        SCOPED_TRACE (choice.label);
+        const auto size = product.sizes[choice.size];
+        PluginMouseListener::applyMenuChoice (choice.item, panel.state());
+        ASSERT_TRUE (pumpUntil ([&] { return panel.editor().getLocalBounds() == juce::Rectangle<int> (size.width, size.height); }))
+            << "at " << panel.editor().getWidth() << " x " << panel.editor().getHeight();
+        expectSettingsHold (choice.settingsText);
+    }
+}
+
+// Every control at 0, knobs then switches, in the order of the product's table, in
+// the document form this build writes.
+TEST_P (ProductTable, AFreshInstanceWritesEveryElementAtZeroInTableOrder)
+{
+    const auto& product = GetParam();
+    const auto processor = product.make();
+    EXPECT_EQ (elementNames (product.table()), product.elements);
+    EXPECT_EQ (documentOf (*processor),
+               asText (wrapDocument (documentText (product.elements,
+                                                   std::vector<std::string> (product.elements.size(), "0"), true))));
 }
 
 TEST_P (ProductTable, EachControlShowsTheStripFileForItsCount)

@@ -133,21 +133,6 @@ namespace productTests
         return pumpUntil ([&] { return panel.editor().getLocalBounds() == size; });
     }
 
-    void expectScalesWrittenToSettings (OpenPanel& panel, const SettingsHome& home, const std::string& productFolder,
-                                        const std::vector<ScaleCase>& cases)
-    {
-        EXPECT_EQ (home.readSettings (productFolder), "0");
-
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE ("scale " + std::string (c.settingsText));
-            ASSERT_TRUE (sizedTo (panel, c.scale, { c.width, c.height }));
-            EXPECT_EQ (home.readSettings (productFolder), c.settingsText);
-            if (! c.hotspot0.isEmpty())
-                EXPECT_EQ (panel.editor().getHotspot (0).getBounds(), c.hotspot0);
-        }
-    }
-
     int pressAt (juce::Point<int> screen, int button, double holdSeconds)
     {
         const auto b = std::to_string (button);

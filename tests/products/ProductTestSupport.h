@@ -69,14 +69,6 @@ namespace productTests
     // Sets the scale and waits until the editor has that size.
     bool sizedTo (OpenPanel& panel, float scale, juce::Rectangle<int> size);
 
-    // One scale chosen in turn: the editor's size, the text the settings file then
-    // holds, and where click area 0 lies (unchecked if empty).
-    struct ScaleCase { float scale; int width, height; const char* settingsText; juce::Rectangle<int> hotspot0 = {}; };
-
-    // The file starts at "0" with the first layout and follows every scale.
-    void expectScalesWrittenToSettings (OpenPanel& panel, const SettingsHome& home, const std::string& productFolder,
-                                        const std::vector<ScaleCase>& cases);
-
     // A press and release of a mouse button at a screen point, through the X server.
     int pressAt (juce::Point<int> screen, int button = 1, double holdSeconds = 0.05);
 

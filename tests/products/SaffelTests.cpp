@@ -1,6 +1,7 @@
-// The Saffel panel: its state document and its editor in a real window on the X
-// server (strip choice by step count, ranges, overlapping controls under real
-// presses, sizes). Its table and its update checks are tested with every product's
+// The Saffel panel: its editor in a real window on the X server (frames and ranges
+// by step count, stored values as the knobs keep them, click area 0 scaled,
+// overlapping controls under real presses). Its table, strips, sizes, settings file,
+// fresh document and update checks are tested with every product's
 // (ProductTableTests).
 #include "ProductTestSupport.h"
 #include "SaffelAudioProcessor.h"
@@ -10,11 +11,6 @@ using namespace productTests;
 
 namespace
 {
-    const std::vector<std::string> elementOrder {
-        "LowBoost", "LowFreq", "HighFreq", "HighBoost", "Output", "Threshold", "Attack", "Release", "Ratio",
-        "Bypass", "SidechainLowcut", "Comp-Eq"
-    };
-
     enum { lowBoost, lowFreq, highFreq, highBoost, output, threshold, attack, release, ratio };
     enum { bypass, sidechainLowcut, compEq };
 
@@ -32,14 +28,6 @@ namespace
                 && std::abs (panel.state().getKnobValue (knob) - kept) < 1e-6f;
         }));
     }
-}
-
-TEST (SaffelState, AFreshInstanceWritesTwelveZeroElementsInTableOrder)
-{
-    SaffelAudioProcessor processor;
-    EXPECT_EQ (elementNames (processor.getProduct().table), elementOrder);
-    EXPECT_EQ (documentOf (processor),
-               asText (wrapDocument (documentText (elementOrder, std::vector<std::string> (12, "0"), true))));
 }
 
 class SaffelEditor : public ProductTest {};
@@ -62,10 +50,6 @@ TEST_F (SaffelEditor, StripsAndRangesByStepCount)
         // 1 / steps in single precision
         expectKnobRange (panel.editor().getKnob (c.knob), c.frames, c.maximum, (double) (float) c.interval);
     }
-
-    EXPECT_EQ (panel.editor().getSwitch (bypass).getFrameCount(), 2);
-    EXPECT_EQ (panel.editor().getSwitch (sidechainLowcut).getFrameCount(), 3);
-    EXPECT_EQ (panel.editor().getSwitch (compEq).getFrameCount(), 2);
 }
 
 TEST_F (SaffelEditor, StoredValuesShowTheirFramesAndComeBackAsTheKnobsKeepThem)
@@ -94,13 +78,18 @@ TEST_F (SaffelEditor, StoredValuesShowTheirFramesAndComeBackAsTheKnobsKeepThem)
     EXPECT_NE (documentOf (panel.processor()).find ("<LowBoost>0.333333</LowBoost>"), std::string::npos);
 }
 
-TEST_F (SaffelEditor, SizesAtTheFiveScalesAndRowZeroScaled)
+TEST_F (SaffelEditor, ClickAreaZeroTruncatedAtSAndXL)
 {
     OpenPanel panel (makeSaffel());
-    expectScalesWrittenToSettings (panel, home, "Saffel",
-                                   { { 0.25f, 1000, 182, "0.25", { 81, 22, 43, 16 } }, { 0.5f, 1200, 219, "0.5" },
-                                     { 0.75f, 1400, 255, "0.75" }, { 1.0f, 1600, 292, "1", { 130, 36, 70, 26 } },
-                                     { 0.0f, 800, 146, "0" } });
+    const std::pair<float, juce::Rectangle<int>> cases[] = {
+        { 0.25f, { 81, 22, 43, 16 } }, { 1.0f, { 130, 36, 70, 26 } },
+    };
+    for (const auto& [scale, area] : cases)
+    {
+        panel.state().setScale (scale);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.editor().getHotspot (0).getBounds() == area; }))
+            << "scale " << scale << ": " << panel.editor().getHotspot (0).getBounds().toString();
+    }
 }
 
 // Rows 4 and 6 overlap, and the three lower switches' rectangles overlap the two

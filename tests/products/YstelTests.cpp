@@ -1,7 +1,8 @@
-// Ystel, the template with one knob and no switch or click area: its table, the
-// knob on its own strip over the slider's 0 to 10, sizes, its own settings file,
-// documents and presses through the real window. Its update check is tested with
-// every product's (ProductTableTests).
+// Ystel, the template with one knob and no switch or click area: the knob over the
+// slider's 0 to 10, the knob at the five scales, its own settings file apart from the
+// maker folder's, documents of other products and presses through the real window.
+// Its table, strip, sizes, fresh document and update check are tested with every
+// product's (ProductTableTests).
 #include "ProductTestSupport.h"
 
 #include "DroskAudioProcessor.h"
@@ -17,14 +18,13 @@ namespace
     std::unique_ptr<PanelAudioProcessor> ystel() { return std::make_unique<YstelAudioProcessor>(); }
 }
 
-TEST_F (Ystel, OneKnobOnItsOwnStripWithoutRange)
+TEST_F (Ystel, OneKnobWithoutARangeOfItsOwn)
 {
     OpenPanel panel (ystel());
     auto& editor = panel.editor();
     ASSERT_EQ (editor.getNumChildComponents(), 1) << "the knob is the only child";
 
     auto& knob = editor.getKnob (0);
-    EXPECT_EQ (knob.getFilmStrip().getBounds(), juce::Rectangle<int> (0, 0, 124, 744));
     expectKnobRange (knob, 6, 10.0, 0.0);
 
     const std::pair<double, int> frames[] = {
@@ -68,21 +68,21 @@ TEST_F (Ystel, SavedValuesAsTheKnobTakesThem)
     }
 }
 
-TEST_F (Ystel, KnobAndEditorAtTheFiveScales)
+TEST_F (Ystel, KnobAtTheFiveScales)
 {
     OpenPanel panel (ystel());
-    struct Case { float scale; juce::Rectangle<int> knob, editor; };
-    const Case cases[] = {
-        { 0.0f,  { 515, 45, 60, 60 },    { 800, 146 } },
-        { 0.25f, { 643, 56, 75, 75 },    { 1000, 182 } },
-        { 0.5f,  { 772, 67, 90, 90 },    { 1200, 219 } },
-        { 0.75f, { 901, 78, 105, 105 },  { 1400, 255 } },
-        { 1.0f,  { 1030, 90, 120, 120 }, { 1600, 292 } },
+    const std::pair<float, juce::Rectangle<int>> cases[] = {
+        { 0.25f, { 643, 56, 75, 75 } },
+        { 0.5f,  { 772, 67, 90, 90 } },
+        { 0.75f, { 901, 78, 105, 105 } },
+        { 1.0f,  { 1030, 90, 120, 120 } },
+        { 0.0f,  { 515, 45, 60, 60 } },
     };
-    for (const auto& c : cases)
+    for (const auto& [scale, bounds] : cases)
     {
-        ASSERT_TRUE (sizedTo (panel, c.scale, c.editor)) << "scale " << c.scale;
-        EXPECT_EQ (panel.editor().getKnob (0).getBounds(), c.knob) << "scale " << c.scale;
+        panel.state().setScale (scale);
+        EXPECT_TRUE (pumpUntil ([&] { return panel.editor().getKnob (0).getBounds() == bounds; }))
+            << "scale " << scale << ": " << panel.editor().getKnob (0).getBounds().toString();
     }
 }
 
@@ -102,11 +102,8 @@ TEST_F (Ystel, OwnSettingsFile)
     EXPECT_EQ (panel.editor().getLocalBounds(), juce::Rectangle<int> (1200, 219));
 }
 
-TEST_F (Ystel, DocumentsOfItsOwnAndOfOthers)
+TEST_F (Ystel, DocumentsOfOtherProductsSetOnlyAnInputL)
 {
-    YstelAudioProcessor fresh;
-    EXPECT_EQ (savedElements (fresh), (std::vector<std::pair<std::string, std::string>> { { "InputL", "0" } }));
-
     DroskAudioProcessor drosk;
     VelmoraAudioProcessor velmora;
     for (PanelAudioProcessor* other : { (PanelAudioProcessor*) &drosk, (PanelAudioProcessor*) &velmora })
