@@ -84,6 +84,14 @@ function(quorvel_add_product name)
         endif()
     endforeach()
 
+    # What this build is, for the family (quorvel_finish_family) and the manifest.
+    set_target_properties(${target} PROPERTIES
+        QUORVEL_PRODUCT "${name}"
+        QUORVEL_FORMATS "${ARG_FORMATS}"
+        QUORVEL_PANEL_LIBRARY "${ARG_PANEL_LIBRARY}"
+        QUORVEL_PROCESSOR "${ARG_PROCESSOR}"
+        QUORVEL_PROCESSOR_HEADER "${ARG_PROCESSOR_HEADER}")
+    set_property(DIRECTORY APPEND PROPERTY QUORVEL_PRODUCT_BUILDS ${target})
     # For quorvel_write_product_manifest: what this folder's products are.
     list(JOIN ARG_FORMATS "\", \"" formats)
     set_property(DIRECTORY APPEND PROPERTY QUORVEL_PRODUCT_MANIFEST

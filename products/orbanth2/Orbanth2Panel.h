@@ -9,5 +9,10 @@ const PanelTable& orbanth2PanelTable();
 // The film strip each knob shows; the artwork generator draws by it too.
 const KnobStripRule& orbanth2KnobStrips();
 
+// How its photograph and its own strips look (Orbanth2Art.cpp): the artwork generator
+// draws them from it; the plug-in never compiles it.
+struct PanelArt;
+const PanelArt& orbanth2PanelArt();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& orbanth2Product();

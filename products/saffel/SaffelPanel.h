@@ -11,5 +11,10 @@ const PanelTable& saffelPanelTable();
 // The film strip each knob shows; the artwork generator draws by it too.
 const KnobStripRule& saffelKnobStrips();
 
+// How its photograph and its own strips look (SaffelArt.cpp): the artwork generator
+// draws them from it; the plug-in never compiles it.
+struct PanelArt;
+const PanelArt& saffelPanelArt();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& saffelProduct();

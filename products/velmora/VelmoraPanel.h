@@ -9,5 +9,10 @@ const PanelTable& velmoraPanelTable();
 // The film strip each knob shows; the artwork generator draws by it too.
 const KnobStripRule& velmoraKnobStrips();
 
+// How its photograph and its own strips look (VelmoraArt.cpp): the artwork generator
+// draws them from it; the plug-in never compiles it.
+struct PanelArt;
+const PanelArt& velmoraPanelArt();
+
 // The table with the images and the behaviours the editor reads.
 const PanelProduct& velmoraProduct();

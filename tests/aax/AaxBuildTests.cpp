@@ -2,6 +2,7 @@
 // its description, instances, audio, bypass, state (against the product's VST3 and
 // VST 2.4 builds loaded through JUCE's hosting) and its editor in a real X window.
 #include "AaxLoader.h"
+#include "EveryBuildHasARow.h"
 #include "Waits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -61,6 +62,8 @@ namespace
         QUORVEL_AAX_BUILD (Falder, "com.QVZ.Falder", { "Falder" }, { "Falder", "Falder" }, 0x10003, 0x58346378, true)
        #endif
        #undef QUORVEL_AAX_BUILD
+        requireRowForEveryBuild (QUORVEL_AAX_BUILDS, builds, [] (const AaxBuild& b) { return b.target; },
+                                 "builtAaxBuilds()");
         return builds;
     }
 

@@ -1,13 +1,9 @@
 #include "BuiltPlugins.h"
 
+#include "EveryBuildHasARow.h"
 #include "StateForms.h"
 
-#include "DroskPanel.h"
-#include "FalderPanel.h"
-#include "Orbanth2Panel.h"
-#include "SaffelPanel.h"
-#include "VelmoraPanel.h"
-#include "YstelPanel.h"
+#include "ProductFamily.h"
 
 void PrintTo (const BuiltFile& build, std::ostream* out)
 {
@@ -55,6 +51,9 @@ const std::vector<BuiltFile>& builtFiles()
         { "Falder_AAX", "AAX", QUORVEL_BUILT_Falder_AAX, falderPanelTable(), "Falder", 0x58346378,
           "", 0x10003, true, false },
     };
+    static const bool complete = (requireRowForEveryBuild (QUORVEL_BUILT_FILES, files,
+                                                           [] (const BuiltFile& f) { return f.build; }, "builtFiles()"), true);
+    (void) complete;
     return files;
 }
 

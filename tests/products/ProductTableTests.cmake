@@ -2,5 +2,4 @@
 # the update checks of the products that make a new update object per request.
 quorvel_add_test(product_table_tests DISPLAY
     SOURCES "${CMAKE_CURRENT_LIST_DIR}/ProductTableTests.cpp"
-    LIBRARIES product_test_support velmora_panel drosk_panel saffel_panel orbanth2_panel ystel_panel falder_panel
-              quorvel_film_strips ystel_artwork falder_artwork)
+    LIBRARIES product_test_support quorvel_family_panels quorvel_film_strips ystel_artwork falder_artwork)

@@ -1,10 +1,6 @@
+#define QUORVEL_FAMILY_ART 1
 #include "Artwork.h"
-#include "DroskPanel.h"
-#include "FalderPanel.h"
-#include "Orbanth2Panel.h"
-#include "SaffelPanel.h"
-#include "VelmoraPanel.h"
-#include "YstelPanel.h"
+#include "ProductFamily.h"
 
 namespace artwork
 {
@@ -26,37 +22,31 @@ namespace artwork
         return strips;
     }
 
+    // Each product as its folder describes it: its table, its strip rule and its art.
     const std::vector<ProductArt>& products()
     {
-        static const std::vector<ProductArt> list {
-            { "velmora", "VELMORA", velmoraPanelTable, velmoraKnobStrips, "VelmoraPanel.jpg", 1600, 292, false,
-              {},
-              { PanelStyle::brushed, Colour (0xffb9bcbf), Colour (0xff17181a), Colour (0xff7a1f1b),
-                Colour (0xff2a2b2e), "DUAL PROGRAM EQUALIZER" } },
-            { "drosk", "DROSK", droskPanelTable, droskKnobStrips, "DroskPanel.jpg", 1600, 438, false,
-              {},
-              { PanelStyle::brushed, Colour (0xff2b2c2f), Colour (0xffe8e6df), Colour (0xffd9a441),
-                Colour (0xffa9abae), "STEREO COMPRESSOR" } },
-            { "saffel", "SAFFEL", saffelPanelTable, saffelKnobStrips, "SaffelPanel.jpg", 1600, 292, false,
-              {},
-              { PanelStyle::painted, Colour (0xffd9cfb8), Colour (0xff2e241b), Colour (0xff5b2a1c),
-                Colour (0xff3a3430), "EQUALIZER  COMPRESSOR" } },
-            { "orbanth2", "ORBANTH 2", orbanth2PanelTable, orbanth2KnobStrips, "Orbanth2Panel.jpg", 1600, 292, false,
-              {},
-              { PanelStyle::painted, Colour (0xff1f3550), Colour (0xffe9ecef), Colour (0xffe0b050),
-                Colour (0xffb5b8bc), "DYNAMICS PROCESSOR" } },
-            // Its own strip.
-            { "ystel", "YSTEL", ystelPanelTable, ystelKnobStrips, "YstelPanel.jpg", 1600, 292, false,
-              { { "YstelKnob6.png", 124, 6, StripFile::knob } },
-              { PanelStyle::brushed, Colour (0xffc9b68f), Colour (0xff1d1a15), Colour (0xff1d1a15),
-                Colour (0xff2b2824), "INPUT STAGE" } },
-            // One row more than twice the base height.
-            { "falder", "FALDER", falderPanelTable, falderKnobStrips, "FalderPanel.jpg", 1600, 439, true,
-              { { "FalderKnob7.png", 250, 7, StripFile::knob } },
-              { PanelStyle::painted, Colour (0xff5d6866), Colour (0xfff1efe8), Colour (0xffe8c66a),
-                Colour (0xffb0b3b6), "CHANNEL STRIP" },
-              { { "Phasendrehung", "PHASE" } } },
-        };
+        static const std::vector<ProductArt> list = []
+        {
+            std::vector<ProductArt> all;
+            for (const auto& entry : familyArt)
+            {
+                const auto& family = entry.product;
+                const auto& art = entry.art();
+                ProductArt product { family.folder, art.displayName, family.table, family.knobStrips,
+                                     art.photoFile, art.photoWidth, art.photoHeight, art.progressiveJpeg, {},
+                                     { art.finish == PanelArt::Finish::brushed ? PanelStyle::brushed : PanelStyle::painted,
+                                       Colour (art.panel), Colour (art.legend), Colour (art.accent), Colour (art.skirt),
+                                       art.model },
+                                     {} };
+                for (int i = 0; i < art.ownStripCount; ++i)
+                    product.ownStrips.push_back ({ art.ownStrips[i].fileName, art.ownStrips[i].frameSize,
+                                                   art.ownStrips[i].frames, StripFile::knob });
+                for (int i = 0; i < art.legendCount; ++i)
+                    product.legends.emplace_back (art.legends[i].control, art.legends[i].text);
+                all.push_back (std::move (product));
+            }
+            return all;
+        }();
         return list;
     }
 

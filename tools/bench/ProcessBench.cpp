@@ -1,5 +1,6 @@
 #include "AllocationHook.h"
 #include "HostBench.h"
+#include "ProductFamily.h"
 
 #include <map>
 
@@ -8,12 +9,10 @@ namespace hostbench
     const std::vector<PluginFile>& pluginFiles()
     {
         static const std::vector<PluginFile> files {
-            { "Velmora", "VST3", juce::File (BENCH_Velmora_VST3) },   { "Velmora", "VST", juce::File (BENCH_Velmora_VST) },
-            { "Drosk", "VST3", juce::File (BENCH_Drosk_VST3) },       { "Drosk", "VST", juce::File (BENCH_Drosk_VST) },
-            { "Saffel", "VST3", juce::File (BENCH_Saffel_VST3) },     { "Saffel", "VST", juce::File (BENCH_Saffel_VST) },
-            { "Orbanth2", "VST3", juce::File (BENCH_Orbanth2_VST3) }, { "Orbanth2", "VST", juce::File (BENCH_Orbanth2_VST) },
-            { "Ystel", "VST3", juce::File (BENCH_Ystel_VST3) },       { "Ystel", "VST", juce::File (BENCH_Ystel_VST) },
-            { "Falder", "VST3", juce::File (BENCH_Falder_VST3) },     { "Falder", "VST", juce::File (BENCH_Falder_VST) },
+           #define QUORVEL_BENCH_FILES(name) \
+            { #name, "VST3", juce::File (BENCH_##name##_VST3) }, { #name, "VST", juce::File (BENCH_##name##_VST) },
+            QUORVEL_FOR_EACH_PRODUCT (QUORVEL_BENCH_FILES)
+           #undef QUORVEL_BENCH_FILES
         };
         return files;
     }

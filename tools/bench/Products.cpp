@@ -1,40 +1,20 @@
 #include "Products.h"
 
-#include "DroskAudioProcessor.h"
-#include "DroskPanel.h"
-#include "FalderAudioProcessor.h"
-#include "FalderPanel.h"
-#include "Orbanth2AudioProcessor.h"
-#include "Orbanth2Panel.h"
-#include "SaffelAudioProcessor.h"
-#include "SaffelPanel.h"
-#include "VelmoraAudioProcessor.h"
-#include "VelmoraPanel.h"
-#include "YstelAudioProcessor.h"
-#include "YstelPanel.h"
+#define QUORVEL_FAMILY_PROCESSORS 1
+#include "ProductFamily.h"
 
 #include <cstdlib>
 #include <fstream>
 
-namespace
-{
-    template <typename Processor>
-    std::function<std::unique_ptr<PanelAudioProcessor>()> maker()
-    {
-        return [] { return std::unique_ptr<PanelAudioProcessor> (new Processor()); };
-    }
-}
-
 const std::vector<BenchProduct>& benchProducts()
 {
-    static const std::vector<BenchProduct> products {
-        { "Velmora", maker<VelmoraAudioProcessor>(), velmoraProduct },
-        { "Drosk", maker<DroskAudioProcessor>(), droskProduct },
-        { "Saffel", maker<SaffelAudioProcessor>(), saffelProduct },
-        { "Orbanth2", maker<Orbanth2AudioProcessor>(), orbanth2Product },
-        { "Ystel", maker<YstelAudioProcessor>(), ystelProduct },
-        { "Falder", maker<FalderAudioProcessor>(), falderProduct },
-    };
+    static const std::vector<BenchProduct> products = []
+    {
+        std::vector<BenchProduct> all;
+        for (const auto& family : familyProcessors)
+            all.push_back ({ family.product.name, family.make, family.definition });
+        return all;
+    }();
     return products;
 }
 

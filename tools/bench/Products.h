@@ -1,6 +1,6 @@
 #pragma once
 
-// The six products as the in-process benchmarks see them: their processor, made
+// The family's products as the in-process benchmarks see them: their processor, made
 // as the plug-in entry makes it, and their product definition.
 #include "panel/PanelAudioProcessor.h"
 
