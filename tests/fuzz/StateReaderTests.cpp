@@ -1,13 +1,14 @@
 // The state document's reader, case by case: what our plug-ins and their earlier
 // versions wrote keeps loading with JUCE's values, and every construct that is not
 // complete, well-formed and safe is refused without changing anything.
-#include "VelmoraAudioProcessor.h"
+#include "EveryProduct.h"
 #include "panel/StateDocument.h"
 #include "StateDocumentText.h"
 #include "StateValues.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <thread>
@@ -179,19 +180,60 @@ TEST (StateReader, TheTextEndsAtTheLengthFieldOrAZeroByte)
 
 TEST (StateReader, WhatEveryProductWritesLoadsBackWithAndWithoutTheDeclaration)
 {
-    VelmoraAudioProcessor source;
-    auto& values = *source.getPanelState();
-    for (int i = 0; i < values.getKnobCount(); ++i)
-        values.setKnobValue (i, 0.125f + 0.25f * (float) i);   // six digits are enough
-    values.setSwitchValue (1, 1.0f);
-
-    for (const bool declaration : { true, false })
+    for (const auto& product : everyProduct)
     {
-        juce::MemoryBlock document;
-        StateDocument::write (*source.getPanelLayout(), values, document, declaration);
-        PanelState loaded (values.getKnobCount(), values.getSwitchCount());
-        ASSERT_TRUE (StateDocument::read (*source.getPanelLayout(), loaded, document.getData(), (int) document.getSize()));
-        EXPECT_EQ (valuesOf (values), valuesOf (loaded));
+        SCOPED_TRACE (product.name);
+        const auto source = product.make();
+        const auto& layout = *source->getPanelLayout();
+        auto& values = *source->getPanelState();
+        // None is a fresh state's value; six digits are enough for each.
+        for (int i = 0; i < values.getKnobCount(); ++i)
+            values.setKnobValue (i, 0.125f + 0.25f * (float) i);
+        for (int j = 0; j < values.getSwitchCount(); ++j)
+            values.setSwitchValue (j, 1.0f + (float) j);
+
+        for (const bool declaration : { true, false })
+        {
+            juce::MemoryBlock document;
+            StateDocument::write (layout, values, document, declaration);
+            PanelState loaded (values.getKnobCount(), values.getSwitchCount());
+            ASSERT_TRUE (StateDocument::read (layout, loaded, document.getData(), (int) document.getSize()));
+            EXPECT_EQ (valuesOf (values), valuesOf (loaded));
+        }
+    }
+}
+
+// JUCE reads "-0" as +0 but "-0.0" and "-1e-50" as -0: a knob at -0 must be saved
+// in a form whose load saves the same bytes again.
+TEST (StateReader, ANegativeZeroKnobSavesToBytesThatLoadBackToThemselves)
+{
+    struct Source { const char* what; std::string lowCutText; };   // no text: the knob is set to -0
+    for (const auto& source : { Source { "a knob set to -0", "" }, Source { "loaded from -0.0", "-0.0" },
+                                Source { "loaded from -1e-50", "-1e-50" } })
+    {
+        SCOPED_TRACE (source.what);
+        VelmoraAudioProcessor first;
+        auto& state = *first.getPanelState();
+        const auto names = elementNames (first.getProduct().table);
+        const auto lowCut = (int) (std::find (names.begin(), names.end(), "LowCut") - names.begin());
+        if (source.lowCutText.empty())
+            state.setKnobValue (lowCut, -0.0f);
+        else
+        {
+            const auto document = wrapped ("<Root><LowCut>" + source.lowCutText + "</LowCut></Root>");
+            first.setStateInformation (document.getData(), (int) document.getSize());
+        }
+        ASSERT_EQ (state.getKnobValue (lowCut), 0.0f);
+        ASSERT_TRUE (std::signbit (state.getKnobValue (lowCut)));
+
+        juce::MemoryBlock saved, savedAgain;
+        first.getStateInformation (saved);
+        VelmoraAudioProcessor second;
+        second.setStateInformation (saved.getData(), (int) saved.getSize());
+        ASSERT_TRUE (second.getPanelState()->consumeStateChanged());
+        EXPECT_EQ (second.getPanelState()->getKnobValue (lowCut), 0.0f);
+        second.getStateInformation (savedAgain);
+        EXPECT_EQ (asText (saved), asText (savedAgain));
     }
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # run-fuzzers.sh <fuzz build dir> <seconds per target>
-# Each target first replays its saved regression inputs, then fuzzes from its seed
-# corpus (copied, so the committed corpus stays as it is) for the given time.
+# Each target first replays its saved regression inputs (every folder under
+# regressions/<area>), then fuzzes from its seed corpus (copied, so the committed
+# corpus stays as it is) for the given time. An input that breaks a target is saved
+# in regressions/<area>/must-not-crash; a state document that, once the fault is
+# mended, rightly stays refused belongs in regressions/state/refused.
 set -euo pipefail
 bin="$1"
 seconds="$2"
@@ -14,8 +17,9 @@ for pair in state:fuzz_state_document update:fuzz_update_reply settings:fuzz_set
     area="${pair%%:*}"
     target="$bin/${pair#*:}"
 
-    regressions=("$here/regressions/$area"/*)
-    if [ -e "${regressions[0]}" ]; then
+    regressions=()
+    [ -d "$here/regressions/$area" ] && mapfile -t regressions < <(find "$here/regressions/$area" -type f | sort)
+    if [ "${#regressions[@]}" -gt 0 ]; then
         "$target" -runs=0 "${regressions[@]}" >"$work/$area-regressions.log" 2>&1 \
             || { echo "FAIL $area: a regression input fails again"; cat "$work/$area-regressions.log"; status=1; continue; }
     fi
@@ -33,7 +37,9 @@ for pair in state:fuzz_state_document update:fuzz_update_reply settings:fuzz_set
         echo "FAIL $area: the fuzzer found an input that breaks the parser:"
         tail -40 "$work/$area.log"
         for crash in "$work/artifacts-$area"/*; do
-            [ -e "$crash" ] && cp "$crash" "$here/regressions/$area/" && echo "saved $(basename "$crash") in tests/fuzz/regressions/$area/"
+            [ -e "$crash" ] && mkdir -p "$here/regressions/$area/must-not-crash" \
+                && cp "$crash" "$here/regressions/$area/must-not-crash/" \
+                && echo "saved $(basename "$crash") in tests/fuzz/regressions/$area/must-not-crash/"
         done
         status=1
     fi

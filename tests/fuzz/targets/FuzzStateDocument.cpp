@@ -82,20 +82,21 @@ namespace
         std::function<void()> pending;
     };
 
-    // Anywhere in the bytes: [eE][-+]?0*[0-9]{10}
-    bool holdsLongExponent (const uint8_t* bytes, size_t size)
+    // Anywhere in the text: [eE][-+]?0*[0-9]{10}. JUCE's number reading gathers such
+    // an exponent in an int and overflows it (undefined; ours reads infinity or zero).
+    bool holdsLongExponent (const juce::String& text)
     {
-        for (size_t i = 0; i < size; ++i)
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
         {
-            if (bytes[i] != 'e' && bytes[i] != 'E')
+            if (*p != 'e' && *p != 'E')
                 continue;
-            size_t k = i + 1;
-            if (k < size && (bytes[k] == '-' || bytes[k] == '+'))
+            auto k = p + 1;
+            if (*k == '-' || *k == '+')
                 ++k;
-            while (k < size && bytes[k] == '0')
+            while (*k == '0')
                 ++k;
-            size_t digits = 0;
-            while (k + digits < size && bytes[k + digits] >= '0' && bytes[k + digits] <= '9')
+            int digits = 0;
+            for (; k.isDigit(); ++k)
                 ++digits;
             if (digits >= 10)
                 return true;
@@ -118,19 +119,44 @@ namespace
 
     // The load as a plain JUCE plug-in makes it: JUCE's tree, each child of the
     // root against every name ignoring case, the child's whole text as a float.
-    void juceLoad (const PanelLayout& layout, PanelState& state, const juce::XmlElement& root)
+    // A value whose text JUCE's number reading is undefined on is not compared:
+    // false in compared until a later copy of its name sets it again.
+    void juceLoad (const PanelLayout& layout, PanelState& state, std::vector<bool>& compared,
+                   const juce::XmlElement& root)
     {
+        const auto knobCount = layout.getKnobCount();
         for (auto* child : root.getChildIterator())
         {
             if (child->isTextElement())
                 continue;
-            for (int i = 0; i < layout.getKnobCount(); ++i)
+            // The decoded text, as our reader sees it: references resolved, CDATA
+            // taken in, comments and child tags left out.
+            const auto text = child->getAllSubText();
+            const bool defined = ! holdsLongExponent (text);
+            const auto value = defined ? text.getFloatValue() : 0.0f;
+            for (int i = 0; i < knobCount; ++i)
                 if (child->getTagName().equalsIgnoreCase (juce::String (layout.knobNameRef (i))))
-                    state.setKnobValue (i, child->getAllSubText().getFloatValue());
+                {
+                    state.setKnobValue (i, value);
+                    compared[(size_t) i] = defined;
+                }
             for (int j = 0; j < layout.getSwitchCount(); ++j)
                 if (child->getTagName().equalsIgnoreCase (juce::String (layout.switchNameRef (j))))
-                    state.setSwitchValue (j, child->getAllSubText().getFloatValue());
+                {
+                    state.setSwitchValue (j, value);
+                    compared[(size_t) (knobCount + j)] = defined;
+                }
         }
+    }
+
+    bool sameBitsWhereCompared (const std::vector<float>& a, const std::vector<float>& b, const std::vector<bool>& compared)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (compared[k] && std::memcmp (&a[k], &b[k], sizeof (float)) != 0)
+                return false;
+        return true;
     }
 }
 
@@ -176,14 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         fail ("accepted a document JUCE's parser does not read");
     PanelState juceState (layout.getKnobCount(), layout.getSwitchCount());
     presetValues (juceState);
-    // JUCE's number reading overflows an int on an exponent of ten digits or more
-    // (undefined, so not compared; ours reads infinity or zero there).
-    if (! holdsLongExponent (document, (size_t) documentSize))
-    {
-        juceLoad (layout, juceState, *xml);
-        if (! sameBits (valuesOf (juceState), valuesOf (state)))
-            fail ("a value differs from JUCE's");
-    }
+    std::vector<bool> compared (before.size(), true);
+    juceLoad (layout, juceState, compared, *xml);
+    if (! sameBitsWhereCompared (valuesOf (juceState), valuesOf (state), compared))
+        fail ("a value differs from JUCE's");
 
     // What loaded saves, and the saved document loads back to the same values.
     juce::MemoryBlock saved;
