@@ -96,7 +96,11 @@ std::string searchForUpdateByHand (juce::Rectangle<int> panel)
 
     const auto menu = x.bounds (menuWindow);
     const auto item = std::to_string (menu.getCentreX()) + " " + std::to_string (menu.getBottom() - 10);
-    xdotool ("mousemove --sync " + item + " mousemove_relative --sync 1 0 mouseup 3");
+    // The hand rests on the item before it lets go, as a person's does, who has to
+    // see the menu first: the release of the press that opened the menu chooses
+    // only once the menu has been on screen for 250 ms (an earlier one may have
+    // waited in the queue behind a slow menu).
+    xdotool ("mousemove --sync " + item + " mousemove_relative --sync 1 0 sleep 0.4 mouseup 3");
     // A menu ignores a release just after it opened: then the item takes a click.
     // Under load it can miss a quick click as well; the hand clicks again, as a
     // user does.
