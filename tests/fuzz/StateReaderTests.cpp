@@ -180,9 +180,9 @@ TEST (StateReader, TheTextEndsAtTheLengthFieldOrAZeroByte)
 
 TEST (StateReader, WhatEveryProductWritesLoadsBackWithAndWithoutTheDeclaration)
 {
-    for (const auto& product : everyProduct)
+    for (const auto& product : familyProcessors)
     {
-        SCOPED_TRACE (product.name);
+        SCOPED_TRACE (product.product.name);
         const auto source = product.make();
         const auto& layout = *source->getPanelLayout();
         auto& values = *source->getPanelState();
