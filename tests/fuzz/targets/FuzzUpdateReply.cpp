@@ -1,5 +1,6 @@
 // The update server's reply is outside input: whatever it says, the result is one
-// of the codes and a download path can only lead to a page on the maker's site.
+// of the codes, and the path of an update's page (the one that is opened) can only
+// lead to a page on the maker's site: none (the site root) or one from its root.
 #include "panel/CheckRecallUpdates.h"
 #include "panel/OutsideText.h"
 
@@ -32,15 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (code != CheckRecallUpdates::updateAvailable && code != CheckRecallUpdates::noUpdate)
         __builtin_trap();
 
-    if (path.empty() || path[0] != '/')
+    if (body.find (path) == std::string::npos)
+        __builtin_trap();
+
+    // "No update" opens nothing: its path may be anything the reply holds.
+    if (code == CheckRecallUpdates::noUpdate)
+        return 0;
+
+    if (! path.empty() && path[0] != '/')
         __builtin_trap();
 
     for (const unsigned char c : path)
         if (c <= 0x20 || c == 0x7f)
             __builtin_trap();
-
-    if (body.find (path) == std::string::npos)
-        __builtin_trap();
 
     return 0;
 }
