@@ -1,6 +1,6 @@
 #include "StateDocument.h"
 
-#include "OutsideText.h"
+#include "Utf8.h"
 
 #include <cstring>
 #include <limits>
@@ -21,60 +21,18 @@ namespace
             || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
     }
 
-    // Shortest-form UTF-8 of document characters only. Once this holds, the reader
-    // can step over any sequence by its lead byte without leaving the text.
-    bool isWellFormedText (const Byte* p, const Byte* end)
+    // UTF-8 of document characters only. Once this holds, the reader can step over
+    // any sequence by its lead byte without leaving the text.
+    bool isDocumentText (const Byte* p, const Byte* end)
     {
         while (p < end)
         {
-            const Byte lead = *p;
-
-            if (lead < 0x80)
-            {
-                if (lead < 0x20 && lead != 0x9 && lead != 0xa && lead != 0xd)
-                    return false;
-                ++p;
-                continue;
-            }
-
-            int extra;
-            CodePoint c, smallest;
-            if ((lead & 0xe0) == 0xc0)      { extra = 1; c = lead & 0x1fu; smallest = 0x80; }
-            else if ((lead & 0xf0) == 0xe0) { extra = 2; c = lead & 0x0fu; smallest = 0x800; }
-            else if ((lead & 0xf8) == 0xf0) { extra = 3; c = lead & 0x07u; smallest = 0x10000; }
-            else return false;
-
-            if (end - p <= extra)
+            const auto sequence = Utf8::sequenceAt (p, (size_t) (end - p));
+            if (sequence.length == 0 || ! isDocumentChar (sequence.codePoint))
                 return false;
-
-            for (int k = 1; k <= extra; ++k)
-            {
-                if ((p[k] & 0xc0) != 0x80)
-                    return false;
-                c = (c << 6) | (p[k] & 0x3fu);
-            }
-
-            if (c < smallest || ! isDocumentChar (c))
-                return false;
-
-            p += extra + 1;
+            p += sequence.length;
         }
-
         return true;
-    }
-
-    // The code point at p, of text already known to be well-formed.
-    CodePoint decode (const Byte*& p)
-    {
-        const Byte lead = *p++;
-        if (lead < 0x80)
-            return lead;
-
-        int extra = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : 1;
-        CodePoint c = lead & (0x3fu >> extra);
-        while (extra-- > 0)
-            c = (c << 6) | (*p++ & 0x3fu);
-        return c;
     }
 
     bool isSpace (Byte b)       { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
@@ -108,7 +66,7 @@ namespace
     void foldInto (std::vector<juce::juce_wchar>& out, const Byte* p, const Byte* end)
     {
         while (p < end)
-            out.push_back (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) decode (p)));
+            out.push_back (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) Utf8::readChecked (p)));
     }
 
     // JUCE's getFloatValue, except where it is not defined: its number reading
@@ -176,7 +134,7 @@ namespace
         // accepted; `pending` then holds what it sets.
         bool readDocument()
         {
-            if (! isWellFormedText (p, end))
+            if (! isDocumentText (p, end))
                 return false;
 
             if (! readMisc (true))
@@ -246,7 +204,7 @@ namespace
                 else if (b >= 0x80)
                 {
                     auto q = p;
-                    if (! isWideNameChar (decode (q)))
+                    if (! isWideNameChar (Utf8::readChecked (q)))
                         return ! first;
                     p = q;
                 }
@@ -652,7 +610,7 @@ namespace
                         if (! readReference (c))
                             return false;
                         if (depth >= 2)
-                            OutsideText::appendUtf8 (childText, c);
+                            Utf8::append (childText, c);
                     }
                     else if (b < 0x80)
                     {
@@ -675,7 +633,7 @@ namespace
                     else
                     {
                         const auto* start = p;
-                        c = decode (p);
+                        c = Utf8::readChecked (p);
                         if (depth >= 2)
                             childText.append ((const char*) start, (size_t) (p - start));
                     }
