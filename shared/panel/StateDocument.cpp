@@ -1,5 +1,6 @@
 #include "StateDocument.h"
 
+#include "Utf8.h"
 #include "statereader/FloatValue.h"
 #include "statereader/XmlSubsetReader.h"
 

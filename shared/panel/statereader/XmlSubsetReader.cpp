@@ -27,8 +27,43 @@ namespace StateReader
         return readMisc (*this, false) && p == end;
     }
 
-    // After the tag's name: attributes, then "/>" or ">". Their values are
-    // checked but not kept: the load reads none.
+    // From the root's '<' to the end of its end tag, one loop over every level.
+    bool XmlSubsetReader::readElements()
+    {
+        for (;;)
+        {
+            auto step = readStartTag();
+            if (step == Step::carryOn)
+                step = readContent();
+            if (step != Step::carryOn)
+                return step == Step::rootClosed;
+        }
+    }
+
+    // p at the '<' of a start tag: the element opens, and an empty one closes.
+    XmlSubsetReader::Step XmlSubsetReader::readStartTag()
+    {
+        if (depth == StateDocument::deepestNesting)
+            return Step::refused;
+
+        ++p;
+        const auto* name = p;
+        if (! readName())
+            return Step::refused;
+        const OpenElement element { name, (size_t) (p - name) };
+
+        bool isEmpty = false;
+        if (! readAttributes (isEmpty))
+            return Step::refused;
+
+        open[depth++] = element;
+        if (depth == 2)
+            childText.clear();
+
+        return isEmpty ? closeElement() : Step::carryOn;
+    }
+
+    // After the tag's name: attributes, then "/>" or ">".
     bool XmlSubsetReader::readAttributes (bool& isEmpty)
     {
         for (;;)
@@ -49,186 +84,179 @@ namespace StateReader
                 return true;
             }
 
-            if (! space || ! readName())
-                return false;
-
             Byte quote;
-            if (! readEqualsAndQuote (quote))
+            if (! space || ! readName() || ! readEqualsAndQuote (quote) || ! readAttributeValue (quote))
                 return false;
-
-            for (;;)
-            {
-                if (p == end || *p == '<')
-                    return false;
-
-                if (*p == quote)
-                {
-                    ++p;
-                    break;
-                }
-
-                CodePoint ignored;
-                if (*p == '&')
-                {
-                    if (! readReference (ignored))
-                        return false;
-                }
-                else
-                {
-                    ++p;
-                }
-            }
         }
     }
 
-    // From the root's '<' to the end of its end tag, one loop over every level.
-    bool XmlSubsetReader::readElements()
+    // p after the opening quote. The value is checked but not kept: the load
+    // reads none.
+    bool XmlSubsetReader::readAttributeValue (Byte quote)
     {
-        int depth = 0;
-        size_t runStart = 0;
-        bool runHasContent = false;
+        for (;;)
+        {
+            if (p == end || *p == '<')
+                return false;
 
-        // A run of text ends at markup other than a comment; JUCE's parser keeps
-        // it only if something in it is not white space.
-        auto endRun = [&]
-        {
-            if (depth >= 2 && ! runHasContent)
-                childText.resize (runStart);
-        };
-        auto startRun = [&]
-        {
-            runStart = childText.size();
-            runHasContent = false;
-        };
+            if (*p == quote)
+            {
+                ++p;
+                return true;
+            }
+
+            CodePoint ignored;
+            if (*p != '&')
+                ++p;
+            else if (! readReference (ignored))
+                return false;
+        }
+    }
+
+    // After a tag: the content up to the next start tag, or to the root's end.
+    XmlSubsetReader::Step XmlSubsetReader::readContent()
+    {
+        startRun();
 
         for (;;)
         {
-            // p is at the '<' of a start tag.
-            if (depth == StateDocument::deepestNesting)
-                return false;
+            if (p == end)
+                return Step::refused;
 
-            ++p;
-            const auto* name = p;
-            if (! readName())
-                return false;
-            const OpenElement element { name, (size_t) (p - name) };
-
-            bool isEmpty = false;
-            if (! readAttributes (isEmpty))
-                return false;
-
-            open[depth++] = element;
-            if (depth == 2)
-                childText.clear();
-
-            if (isEmpty)
+            if (*p != '<')
             {
-                if (--depth == 1)
-                    listener.childRead (element.name, element.length, childText);
-                else if (depth == 0)
-                    return true;
+                if (! readCharacter())
+                    return Step::refused;
+                continue;
+            }
+
+            if (at ("<!--"))
+            {
+                if (! readComment())
+                    return Step::refused;
+                continue;   // a comment does not end the run
+            }
+
+            endRun();
+
+            if (at ("</"))
+            {
+                const auto step = readEndTag();
+                if (step != Step::carryOn)
+                    return step;
+            }
+            else if (at ("<![CDATA["))
+            {
+                if (! readCData())
+                    return Step::refused;
+            }
+            else
+            {
+                // A start tag, or markup that has no place here.
+                const bool startTag = end - p >= 2 && p[1] != '!' && p[1] != '?' && p[1] != '/';
+                return startTag ? Step::carryOn : Step::refused;
             }
 
             startRun();
+        }
+    }
 
-            // The content up to the next start tag, or to the end of the root.
-            for (;;)
+    // One character of text or one reference, kept inside a child of the root.
+    bool XmlSubsetReader::readCharacter()
+    {
+        const Byte b = *p;
+        CodePoint c;
+
+        if (b == '&')
+        {
+            if (! readReference (c))
+                return false;
+            if (depth >= 2)
+                Utf8::append (childText, c);
+        }
+        else if (b < 0x80)
+        {
+            if (b == ']' && at ("]]>"))
+                return false;
+
+            ++p;
+            c = b;
+            if (b == '\r')
             {
-                if (p == end)
-                    return false;
-
-                const Byte b = *p;
-
-                if (b == '<')
-                {
-                    if (at ("<!--"))
-                    {
-                        if (! readComment())
-                            return false;
-                        continue;
-                    }
-
-                    endRun();
-
-                    if (at ("</"))
-                    {
-                        p += 2;
-                        const auto* closing = p;
-                        const auto& top = open[depth - 1];
-                        if (! readName() || (size_t) (p - closing) != top.length
-                            || std::memcmp (closing, top.name, top.length) != 0)
-                            return false;
-                        skipSpace();
-                        if (p == end || *p != '>')
-                            return false;
-                        ++p;
-
-                        if (--depth == 1)
-                            listener.childRead (top.name, top.length, childText);
-                        else if (depth == 0)
-                            return true;
-
-                        startRun();
-                        continue;
-                    }
-
-                    if (at ("<![CDATA["))
-                    {
-                        p += 9;
-                        const auto* close = find ("]]>");
-                        if (close == nullptr)
-                            return false;
-                        if (depth >= 2)
-                            childText.append ((const char*) p, (size_t) (close - p));
-                        p = close + 3;
-                        startRun();
-                        continue;
-                    }
-
-                    break;   // a start tag, or markup that has no place here
-                }
-
-                CodePoint c;
-                if (b == '&')
-                {
-                    if (! readReference (c))
-                        return false;
-                    if (depth >= 2)
-                        Utf8::append (childText, c);
-                }
-                else if (b < 0x80)
-                {
-                    if (b == ']' && at ("]]>"))
-                        return false;
-
-                    ++p;
-                    c = b;
-                    if (b == '\r')
-                    {
-                        // Line ends read as one '\n', as the parser reads them.
-                        c = '\n';
-                        if (p < end && *p == '\n')
-                            continue;
-                    }
-
-                    if (depth >= 2)
-                        childText += (char) c;
-                }
-                else
-                {
-                    const auto* start = p;
-                    c = Utf8::readChecked (p);
-                    if (depth >= 2)
-                        childText.append ((const char*) start, (size_t) (p - start));
-                }
-
-                if (! runHasContent && ! isWhitespace (c))
-                    runHasContent = true;
+                // Line ends read as one '\n', as the parser reads them.
+                c = '\n';
+                if (p < end && *p == '\n')
+                    return true;
             }
 
-            // A start tag follows, or the text is not ours.
-            if (end - p < 2 || p[1] == '!' || p[1] == '?' || p[1] == '/')
-                return false;
+            if (depth >= 2)
+                childText += (char) c;
         }
+        else
+        {
+            const auto* start = p;
+            c = Utf8::readChecked (p);
+            if (depth >= 2)
+                childText.append ((const char*) start, (size_t) (p - start));
+        }
+
+        if (! runHasContent && ! isWhitespace (c))
+            runHasContent = true;
+        return true;
+    }
+
+    // p at "</": the end tag of the innermost open element, its name exactly.
+    XmlSubsetReader::Step XmlSubsetReader::readEndTag()
+    {
+        p += 2;
+        const auto* closing = p;
+        const auto& top = open[depth - 1];
+        if (! readName() || (size_t) (p - closing) != top.length
+            || std::memcmp (closing, top.name, top.length) != 0)
+            return Step::refused;
+
+        skipSpace();
+        if (p == end || *p != '>')
+            return Step::refused;
+        ++p;
+
+        return closeElement();
+    }
+
+    // p at "<![CDATA[": its text, white space and all, is the child's text.
+    bool XmlSubsetReader::readCData()
+    {
+        p += 9;
+        const auto* close = find ("]]>");
+        if (close == nullptr)
+            return false;
+        if (depth >= 2)
+            childText.append ((const char*) p, (size_t) (close - p));
+        p = close + 3;
+        return true;
+    }
+
+    // The innermost open element has ended; the listener hears of the root's
+    // children.
+    XmlSubsetReader::Step XmlSubsetReader::closeElement()
+    {
+        const auto& element = open[--depth];
+        if (depth == 1)
+            listener.childRead (element.name, element.length, childText);
+        return depth == 0 ? Step::rootClosed : Step::carryOn;
+    }
+
+    // A run of text ends at markup other than a comment; JUCE's parser keeps it
+    // only if something in it is not white space.
+    void XmlSubsetReader::startRun()
+    {
+        runStart = childText.size();
+        runHasContent = false;
+    }
+
+    void XmlSubsetReader::endRun()
+    {
+        if (depth >= 2 && ! runHasContent)
+            childText.resize (runStart);
     }
 }

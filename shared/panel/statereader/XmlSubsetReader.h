@@ -34,6 +34,9 @@ namespace StateReader
         bool readDocument();
 
     private:
+        // Where a step of the element reading leaves it.
+        enum class Step { carryOn, rootClosed, refused };
+
         struct OpenElement
         {
             const Byte* name;
@@ -43,8 +46,23 @@ namespace StateReader
         ChildListener& listener;
         std::string childText;   // all text inside the root's current child
         OpenElement open[StateDocument::deepestNesting];
+        int depth = 0;           // elements open, the root counted
 
-        bool readAttributes (bool& isEmpty);
+        // The run of text being read: where it starts in childText, and whether
+        // anything in it is not white space.
+        size_t runStart = 0;
+        bool runHasContent = false;
+
         bool readElements();
+        Step readStartTag();
+        bool readAttributes (bool& isEmpty);
+        bool readAttributeValue (Byte quote);
+        Step readContent();
+        bool readCharacter();
+        Step readEndTag();
+        bool readCData();
+        Step closeElement();
+        void startRun();
+        void endRun();
     };
 }
