@@ -6,10 +6,13 @@
 
 namespace StateReader
 {
+    namespace
+    {
+        bool isDigit (char c) { return c >= '0' && c <= '9'; }
+    }
+
     float floatValueOf (const std::string& text)
     {
-        using juce::CharacterFunctions;
-
         const auto* s = juce::CharPointer_UTF8 (text.c_str()).findEndOfWhitespace().getAddress();
         bool negative = false;
         if (*s == '-' || *s == '+')
@@ -18,7 +21,7 @@ namespace StateReader
         bool digits = false, point = false;
         for (;; ++s)
         {
-            if (CharacterFunctions::isDigit (*s))
+            if (isDigit (*s))
                 digits = true;
             else if (*s == '.' && ! point)
                 point = true;
@@ -36,7 +39,7 @@ namespace StateReader
                 ++s;
 
             int exponentDigits = 0;
-            while (CharacterFunctions::isDigit (s[exponentDigits]))
+            while (isDigit (s[exponentDigits]))
                 ++exponentDigits;
 
             if (exponentDigits >= 10)
@@ -46,6 +49,6 @@ namespace StateReader
             }
         }
 
-        return (float) CharacterFunctions::getDoubleValue (juce::CharPointer_UTF8 (text.c_str()));
+        return (float) juce::CharacterFunctions::getDoubleValue (juce::CharPointer_UTF8 (text.c_str()));
     }
 }

@@ -15,11 +15,11 @@ namespace StateReader
     using Byte = unsigned char;
     using CodePoint = std::uint32_t;
 
-    // Code points an XML document may hold.
+    // Code points an XML document may hold; the common ones tested first.
     inline bool isDocumentChar (CodePoint c)
     {
-        return c == 0x9 || c == 0xa || c == 0xd
-            || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
+        return (c >= 0x20 && c <= 0xd7ff) || c == 0x9 || c == 0xa || c == 0xd
+            || (c >= 0xe000 && c <= 0xfffd) || (c >= 0x10000 && c <= 0x10ffff);
     }
 
     // UTF-8 of document characters only.

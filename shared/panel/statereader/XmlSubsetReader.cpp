@@ -28,6 +28,8 @@ namespace StateReader
     }
 
     // From the root's '<' to the end of its end tag, one loop over every level.
+    // Its steps below are forced inline: as calls, made for every tag, they made
+    // the whole load a tenth slower.
     bool XmlSubsetReader::readElements()
     {
         for (;;)
@@ -41,7 +43,7 @@ namespace StateReader
     }
 
     // p at the '<' of a start tag: the element opens, and an empty one closes.
-    XmlSubsetReader::Step XmlSubsetReader::readStartTag()
+    forcedinline XmlSubsetReader::Step XmlSubsetReader::readStartTag()
     {
         if (depth == StateDocument::deepestNesting)
             return Step::refused;
@@ -64,7 +66,7 @@ namespace StateReader
     }
 
     // After the tag's name: attributes, then "/>" or ">".
-    bool XmlSubsetReader::readAttributes (bool& isEmpty)
+    forcedinline bool XmlSubsetReader::readAttributes (bool& isEmpty)
     {
         for (;;)
         {
@@ -92,7 +94,7 @@ namespace StateReader
 
     // p after the opening quote. The value is checked but not kept: the load
     // reads none.
-    bool XmlSubsetReader::readAttributeValue (Byte quote)
+    forcedinline bool XmlSubsetReader::readAttributeValue (Byte quote)
     {
         for (;;)
         {
@@ -114,7 +116,7 @@ namespace StateReader
     }
 
     // After a tag: the content up to the next start tag, or to the root's end.
-    XmlSubsetReader::Step XmlSubsetReader::readContent()
+    forcedinline XmlSubsetReader::Step XmlSubsetReader::readContent()
     {
         startRun();
 
@@ -125,7 +127,7 @@ namespace StateReader
 
             if (*p != '<')
             {
-                if (! readCharacter())
+                if (! readText())
                     return Step::refused;
                 continue;
             }
@@ -161,52 +163,58 @@ namespace StateReader
         }
     }
 
-    // One character of text or one reference, kept inside a child of the root.
-    bool XmlSubsetReader::readCharacter()
+    // Characters and references up to the next markup or the end of the text;
+    // inside a child of the root, they are kept.
+    forcedinline bool XmlSubsetReader::readText()
     {
-        const Byte b = *p;
-        CodePoint c;
+        const bool keep = depth >= 2;
 
-        if (b == '&')
+        while (p < end && *p != '<')
         {
-            if (! readReference (c))
-                return false;
-            if (depth >= 2)
-                Utf8::append (childText, c);
-        }
-        else if (b < 0x80)
-        {
-            if (b == ']' && at ("]]>"))
-                return false;
+            const Byte b = *p;
+            CodePoint c;
 
-            ++p;
-            c = b;
-            if (b == '\r')
+            if (b == '&')
             {
-                // Line ends read as one '\n', as the parser reads them.
-                c = '\n';
-                if (p < end && *p == '\n')
-                    return true;
+                if (! readReference (c))
+                    return false;
+                if (keep)
+                    Utf8::append (childText, c);
+            }
+            else if (b < 0x80)
+            {
+                if (b == ']' && at ("]]>"))
+                    return false;
+
+                ++p;
+                c = b;
+                if (b == '\r')
+                {
+                    // Line ends read as one '\n', as the parser reads them.
+                    c = '\n';
+                    if (p < end && *p == '\n')
+                        continue;
+                }
+
+                if (keep)
+                    childText += (char) c;
+            }
+            else
+            {
+                const auto* start = p;
+                c = Utf8::readChecked (p);
+                if (keep)
+                    childText.append ((const char*) start, (size_t) (p - start));
             }
 
-            if (depth >= 2)
-                childText += (char) c;
+            if (! runHasContent && ! isWhitespace (c))
+                runHasContent = true;
         }
-        else
-        {
-            const auto* start = p;
-            c = Utf8::readChecked (p);
-            if (depth >= 2)
-                childText.append ((const char*) start, (size_t) (p - start));
-        }
-
-        if (! runHasContent && ! isWhitespace (c))
-            runHasContent = true;
         return true;
     }
 
     // p at "</": the end tag of the innermost open element, its name exactly.
-    XmlSubsetReader::Step XmlSubsetReader::readEndTag()
+    forcedinline XmlSubsetReader::Step XmlSubsetReader::readEndTag()
     {
         p += 2;
         const auto* closing = p;
@@ -224,7 +232,7 @@ namespace StateReader
     }
 
     // p at "<![CDATA[": its text, white space and all, is the child's text.
-    bool XmlSubsetReader::readCData()
+    forcedinline bool XmlSubsetReader::readCData()
     {
         p += 9;
         const auto* close = find ("]]>");
@@ -238,7 +246,7 @@ namespace StateReader
 
     // The innermost open element has ended; the listener hears of the root's
     // children.
-    XmlSubsetReader::Step XmlSubsetReader::closeElement()
+    forcedinline XmlSubsetReader::Step XmlSubsetReader::closeElement()
     {
         const auto& element = open[--depth];
         if (depth == 1)
@@ -248,13 +256,13 @@ namespace StateReader
 
     // A run of text ends at markup other than a comment; JUCE's parser keeps it
     // only if something in it is not white space.
-    void XmlSubsetReader::startRun()
+    forcedinline void XmlSubsetReader::startRun()
     {
         runStart = childText.size();
         runHasContent = false;
     }
 
-    void XmlSubsetReader::endRun()
+    forcedinline void XmlSubsetReader::endRun()
     {
         if (depth >= 2 && ! runHasContent)
             childText.resize (runStart);

@@ -58,7 +58,7 @@ namespace StateReader
         bool readAttributes (bool& isEmpty);
         bool readAttributeValue (Byte quote);
         Step readContent();
-        bool readCharacter();
+        bool readText();
         Step readEndTag();
         bool readCData();
         Step closeElement();
