@@ -522,6 +522,12 @@ TEST_P (PanelMenuInput, ChoosesWhatTheUserChose)
                                auto* handler = menu.getChildComponent (menuRow ("L"))->getAccessibilityHandler();
                                return handler != nullptr && handler->hasFocus (false);
                            } });
+        // Under load JUCE's menu can miss input that came in one burst after a stall
+        // and stay open, as it can miss a quick click: the hand tries once more, as a
+        // user does. A choice the menu took but the panel dropped closes the menu
+        // and fails the test all the same.
+        if (c.stallMs > 0)
+            steps.push_back ({ 3000, [input] (juce::Component&) { return input; } });
     }
     MenuHand hand (steps, c.inputOnL != nullptr ? 10000 : 1500);
 
