@@ -15,7 +15,8 @@ quorvel_ccache "$PWD"
 
 # The fuzz targets are sanitizer builds of their own already.
 quorvel_configure "build-$kind" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_SANITIZE="$kind" -DQUORVEL_FUZZ=OFF
-cmake --build "build-$kind"
+# Niced and four jobs by default: the machine is often shared with other builds.
+nice -n 10 cmake --build "build-$kind" -j "${QUORVEL_BUILD_JOBS:-4}"
 
 asan_common="abort_on_error=0:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/tools/sanitizers/lsan.supp:print_suppressions=0"
