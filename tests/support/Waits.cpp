@@ -9,7 +9,7 @@
 
 bool pumpUntil (const std::function<bool()>& condition, int boundMilliseconds)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) boundMilliseconds;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) testTime::milliseconds (boundMilliseconds);
     while (! condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
@@ -26,7 +26,7 @@ void pumpFor (int milliseconds)
 
 bool waitUntil (const std::function<bool()>& condition, int boundMilliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (boundMilliseconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (testTime::milliseconds (boundMilliseconds));
     while (! condition())
     {
         if (std::chrono::steady_clock::now() > end)

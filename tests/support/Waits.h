@@ -1,7 +1,10 @@
 #pragma once
 
 // Bounded waits. The bound stands against a test hanging; it is never a speed
-// requirement.
+// requirement, so it is given as in a plain build and grows with the build's
+// slowness (TestTimeScale.h).
+#include "TestTimeScale.h"
+
 #include <functional>
 #include <string>
 
