@@ -144,8 +144,9 @@ TEST (HostStress, FiveHundredEditorCyclesWithStateLoadsAndSizeChanges)
     XServer screen;
     ASSERT_TRUE (screen.isOpen()) << "needs an X server";
     SettingsHome home;
-    constexpr int cycles = 500;
-    Figures figures { "500 editor cycles", 1 };
+    // 500 in a plain build; a slower build runs fewer, in about the same time.
+    constexpr int cycles = testTime::repetitions (500);
+    Figures figures { std::to_string (cycles) + " editor cycles", 1 };
 
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
