@@ -159,8 +159,27 @@ void runUpdateCheck (void* object)
     catch (...) {}
 }
 
+namespace
+{
+    // JUCE's HTTP layer builds its lock, and the HTTP library its global state, on
+    // first use; so do our seams. Built by the first worker, they would be torn
+    // down before the process end's wait for the workers (statics die in reverse
+    // order) while a worker may still use them; built here first, they outlast it.
+    void buildWhatWorkersUseBeforeTheFirstStarts()
+    {
+        static const bool built = []
+        {
+            juce::WebInputStream unconnected (juce::URL(), false);
+            (void) siteRoot();
+            return true;
+        }();
+        (void) built;
+    }
+}
+
 void startUpdateWorker (std::shared_ptr<CheckRecallUpdates> check)
 {
+    buildWhatWorkersUseBeforeTheFirstStarts();
     check->resetResult();
     check->workerRunning.store (true, std::memory_order_release);
 

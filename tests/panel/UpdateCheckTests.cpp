@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -291,6 +294,37 @@ TEST (UpdateCheck, SilentServerKeepsTheWorkerPendingUntilItGoes)
 
     ASSERT_TRUE (WorkerThreads::waitForAll (30000));
     EXPECT_TRUE (watcher.expired());   // reclaimed once the worker is done
+}
+
+// After its work a worker's thread still runs the libraries' per-thread clean-up
+// (an HTTP library's keeps some). The process may end as soon as the wait says no
+// worker runs, so the wait has to cover that clean-up too.
+TEST (WorkerThreads, TheWaitEndsOnlyOnceTheWorkersThreadsHaveEnded)
+{
+    static std::atomic<int> cleanedUp { 0 };
+    struct PerThreadCleanUp
+    {
+        ~PerThreadCleanUp()
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (200));
+            cleanedUp.fetch_add (1);
+        }
+    };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        cleanedUp = 0;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE (WorkerThreads::startDetached ([]
+            {
+                thread_local PerThreadCleanUp cleanUp;
+                (void) cleanUp;
+            }));
+
+        ASSERT_TRUE (WorkerThreads::waitForAll (30000));
+        EXPECT_EQ (cleanedUp.load(), 3) << "round " << round;
+        EXPECT_EQ (WorkerThreads::running(), 0);
+    }
 }
 
 TEST (UpdateCheck, WorkerPublishesTheResultForThePoller)
