@@ -135,20 +135,30 @@ namespace
     };
 
     // The first menu of a process loads its fonts while it is built, and on a slow
-    // or busy machine that holds the message thread up. This look stands in for it:
-    // measuring a menu's first item takes 400 ms. Default look for its lifetime.
-    struct SlowMenuLook : juce::LookAndFeel_V4
+    // or busy machine that holds the message thread up. This look stands in for it
+    // where asked: measuring a menu's first item takes 400 ms. It counts the menus
+    // built, so a test knows one came even if it went before anything saw it. The
+    // default look for its lifetime: made before the panel opens, so that the
+    // change of look repaints nothing under the test's first press.
+    struct MenuLook : juce::LookAndFeel_V4
     {
-        SlowMenuLook()           { juce::LookAndFeel::setDefaultLookAndFeel (this); }
-        ~SlowMenuLook() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+        explicit MenuLook (bool slowToBuild) : slow (slowToBuild) { juce::LookAndFeel::setDefaultLookAndFeel (this); }
+        ~MenuLook() override { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
 
         void getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardHeight,
                                         int& width, int& height) override
         {
             if (text == "XS")
-                juce::Thread::sleep (400);
+            {
+                ++menusBuilt;
+                if (slow)
+                    juce::Thread::sleep (400);
+            }
             LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardHeight, width, height);
         }
+
+        const bool slow;
+        int menusBuilt = 0;
     };
 
     // The user's input while the host's process stands still, as it does while a
@@ -279,7 +289,9 @@ namespace
         {
             auto driver = std::make_unique<MenuDriver> (menuItem, std::move (beforeAnswering));
             Xdotool::run (pointerAt (screenPointOf (panel, target)) + " mousedown 3");
-            pumpUntil ([] { return findPanelMenu() == nullptr; });
+            // The press can reach the panel after xdotool has returned (a slow build
+            // shows it): wait for its menu to have come and gone.
+            pumpUntil ([&] { return driver->sawMenu() && findPanelMenu() == nullptr; });
             if (! driver->sawMenu())
                 Xdotool::run ("mouseup 3");   // the X server's button must not stay down for later tests
             return driver;
@@ -500,12 +512,10 @@ TEST_P (PanelMenuInput, ChoosesWhatTheUserChose)
 {
     const auto& c = GetParam();
     home.writeSettings ("Velmora", "0.5");
+    MenuLook look (c.slowMenu);
     OpenPanel panel;
     ASSERT_TRUE (panel.bringToFront());
     ASSERT_TRUE (panel.waitForTick());
-    std::optional<SlowMenuLook> slow;
-    if (c.slowMenu)
-        slow.emplace();
 
     std::vector<MenuHand::Step> steps;
     if (c.inputOnL != nullptr)
@@ -533,12 +543,16 @@ TEST_P (PanelMenuInput, ChoosesWhatTheUserChose)
 
     const auto opening = c.holdOpeningPress ? " mousedown 3" : " mousedown 3 sleep 0.1 mouseup 3";
     Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + opening);
-    ASSERT_TRUE (pumpUntil ([&] { return hand.sawMenu() && findPanelMenu() == nullptr; }));
+    // Until the menu has come and gone; one that went before the hand saw it fails below.
+    ASSERT_TRUE (pumpUntil ([&] { return (hand.sawMenu() || look.menusBuilt > 0) && findPanelMenu() == nullptr; }))
+        << "menus built: " << look.menusBuilt << ", seen: " << hand.sawMenu() << ", open: " << (findPanelMenu() != nullptr)
+        << ", scale: " << panel.state().getScale();
     if (c.holdOpeningPress && ! hand.closedItself())
         Xdotool::run ("mouseup 3");   // the X server's button must not stay down for later tests
     ASSERT_TRUE (panel.waitForTick());
 
     // Without input the menu stays open until the hand closes it, unchanged.
+    EXPECT_TRUE (hand.sawMenu());
     EXPECT_EQ (hand.closedItself(), c.inputOnL != nullptr);
     EXPECT_EQ (panel.state().getScale(), c.scaleAfter);
     EXPECT_EQ (panel.editor().getWidth(), c.scaleAfter == 0.75f ? 1400 : 1200);
