@@ -28,6 +28,23 @@ namespace
         return nullptr;
     }
 
+    // Counts the releases the editor and its children hear: input made with
+    // xdotool can reach the panel after xdotool has returned (a slow build shows
+    // it), so a test waits for its release before it looks at what the input did.
+    struct ReleasesHeard : private juce::MouseListener
+    {
+        explicit ReleasesHeard (juce::Component& c) : component (c) { c.addMouseListener (this, true); }
+        ~ReleasesHeard() override { component.removeMouseListener (this); }
+
+        bool any() const noexcept { return count > 0; }
+
+    private:
+        void mouseUp (const juce::MouseEvent&) override { ++count; }
+
+        juce::Component& component;
+        int count = 0;
+    };
+
     // Runs while a right press's menu loop runs: notes the menu it finds and
     // answers it, by clicking an item with the real mouse or by pressing Escape.
     // An answer that does not close the menu is tried again; after three tries the
@@ -136,10 +153,10 @@ namespace
 
     // The first menu of a process loads its fonts while it is built, and on a slow
     // or busy machine that holds the message thread up. This look stands in for it
-    // where asked: measuring a menu's first item takes 400 ms. It counts the menus
-    // built, so a test knows one came even if it went before anything saw it. The
-    // default look for its lifetime: made before the panel opens, so that the
-    // change of look repaints nothing under the test's first press.
+    // where asked: measuring a menu's first item takes 400 ms (as in a plain build).
+    // It counts the menus built, so a test knows one came even if it went before
+    // anything saw it. The default look for its lifetime: made before the panel
+    // opens, so that the change of look repaints nothing under the test's first press.
     struct MenuLook : juce::LookAndFeel_V4
     {
         explicit MenuLook (bool slowToBuild) : slow (slowToBuild) { juce::LookAndFeel::setDefaultLookAndFeel (this); }
@@ -152,7 +169,7 @@ namespace
             {
                 ++menusBuilt;
                 if (slow)
-                    juce::Thread::sleep (400);
+                    juce::Thread::sleep (testTime::milliseconds (400));
             }
             LookAndFeel_V4::getIdealPopupMenuItemSize (text, isSeparator, standardHeight, width, height);
         }
@@ -404,8 +421,10 @@ TEST_F (PanelMouse, OtherButtonsPostClickAreasOnlyAndOpenNoMenu)
         const float knob4 = panel.state().getKnobValue (4);
 
         MenuDriver driver (MenuDriver::pressEscape);
+        ReleasesHeard heard (panel.editor());
         const auto button = std::to_string (c.button);
         Xdotool::run (pointerAt (screenPointOf (panel, c.target)) + " mousedown " + button + " sleep 0.05 mouseup " + button);
+        ASSERT_TRUE (pumpUntil ([&] { return heard.any(); }));
         ASSERT_TRUE (panel.waitForTick());
 
         EXPECT_FALSE (driver.sawMenu());
@@ -460,8 +479,10 @@ TEST_F (PanelMouse, DraggingASwitchMovesItsPictureButStoresNothing)
     ASSERT_EQ (bypass.getFrameToDraw(), 0);
 
     const auto start = screenPointOf (panel, Target::switchOnly);
+    ReleasesHeard heard (panel.editor());
     Xdotool::run (pointerAt (start) + " mousedown 1 sleep 0.1 mousemove_relative --sync 60 0 sleep 0.1"
                   " mousemove_relative --sync 200 0 sleep 0.1 mouseup 1");
+    ASSERT_TRUE (pumpUntil ([&] { return heard.any(); }));
     pumpFor (100);
 
     EXPECT_EQ (bypass.getValue(), 1.0);
@@ -541,7 +562,14 @@ TEST_P (PanelMenuInput, ChoosesWhatTheUserChose)
     }
     MenuHand hand (steps, c.inputOnL != nullptr ? 10000 : 1500);
 
-    const auto opening = c.holdOpeningPress ? " mousedown 3" : " mousedown 3 sleep 0.1 mouseup 3";
+    // A quick click. On a slow menu its release must come while the menu is still
+    // being built, and the listener reads the live button state when the press
+    // reaches it: so there the hold keeps its length against the build's pace, as
+    // the slow menu does. On a quick menu the release must come before the hand's
+    // first step.
+    const double holdSeconds = c.slowMenu ? testTime::seconds (0.1) : 0.1;
+    const auto opening = c.holdOpeningPress ? std::string (" mousedown 3")
+                                            : " mousedown 3 sleep " + std::to_string (holdSeconds) + " mouseup 3";
     Xdotool::run (pointerAt (screenPointOf (panel, Target::background)) + opening);
     // Until the menu has come and gone; one that went before the hand saw it fails below.
     ASSERT_TRUE (pumpUntil ([&] { return (hand.sawMenu() || look.menusBuilt > 0) && findPanelMenu() == nullptr; }))
