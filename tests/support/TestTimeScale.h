@@ -2,9 +2,11 @@
 
 // How many times slower the tests run in this build than in a plain one: 1, or a
 // sanitizer build's factor (QUORVEL_TEST_TIME_SCALE, set by CMake). Bounded waits
-// and the test hand's pauses grow by it, long loops shrink by it, so a slow build
-// is not taken for a fault and a long run keeps about the time it takes in a plain
-// build. What a test checks stays the same; the plug-in's own times do not scale.
+// grow by it and long loops shrink by it, so a slow build is not taken for a fault
+// and a long run keeps about the time it takes in a plain build. A pause of the
+// test's hand grows only where the test says so: the plug-in's own times do not
+// scale, and a pause that races one of them keeps its real length. What a test
+// checks stays the same.
 #include <algorithm>
 
 namespace testTime
